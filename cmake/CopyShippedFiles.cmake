@@ -1,0 +1,11 @@
+file(GLOB files RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/*)
+foreach(name IN LISTS files)
+  set(dest ${DEST_DIR}/${name})
+  # dezod.dat is renamed to dezod.ini at the first start: it must not come back after that.
+  if(name STREQUAL "dezod.dat" AND EXISTS ${DEST_DIR}/dezod.ini)
+    continue()
+  endif()
+  if(NOT EXISTS ${dest})
+    file(COPY ${SOURCE_DIR}/${name} DESTINATION ${DEST_DIR})
+  endif()
+endforeach()

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QDialog>
+
+#include <array>
+
+class QLineEdit;
+class RecordFile;
+
+// The work-document generator window. Its eight fields exist from the start: filled from the record
+// file when the window is created and saved by the main window at shut-down.
+class DocumentWindow : public QDialog
+{
+    Q_OBJECT
+public:
+    static constexpr int kFieldCount = 8;
+
+    DocumentWindow(const RecordFile& recordFile, QWidget* parent = nullptr);
+
+    // edt1 … edt8, in key order.
+    QStringList fieldTexts() const;
+
+private:
+    std::array<QLineEdit*, kFieldCount> m_fields{};
+};

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+namespace AtomicFile {
+
+// Replaces the file at `path` with `data` so that a crash or power cut at any instant leaves either
+// the old file or the new one whole: the data goes to a temporary file beside it, is flushed to disk
+// and then renamed over the old one. A file that exists but may not be written is left alone.
+// Returns false with the system's reason in `error` when the file could not be replaced.
+bool replace(const QString& path, QByteArrayView data, QString* error);
+
+} // namespace AtomicFile

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QFont>
+#include <QString>
+
+// The look of Velmora's windows is written with the classic Chinese face names; they are mapped to
+// the CJK fonts installed here, with fallbacks, once at start-up.
+namespace Fonts {
+
+inline const QString kHei = QStringLiteral("黑体");
+inline const QString kSong = QStringLiteral("宋体");
+inline const QString kKai = QStringLiteral("楷体");
+
+void installSubstitutions();
+QFont font(const QString& family, int pixelSize, bool bold = false);
+
+} // namespace Fonts

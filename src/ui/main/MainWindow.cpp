@@ -1,0 +1,516 @@
+#include "ui/main/MainWindow.h"
+
+#include "docgen/DocumentWindow.h"
+#include "engine/Composer.h"
+#include "platform/TextEditorLauncher.h"
+#include "store/NameList.h"
+#include "ui/common/Dialogs.h"
+#include "ui/common/Fonts.h"
+#include "ui/common/UiGuard.h"
+#include "ui/main/PromoWindow.h"
+#include "ui/output/OutputDialog.h"
+#include "ui/roster/RosterDialog.h"
+#include "ui/wizard/GenerationWizard.h"
+#include "ui/wizard/StudentSetDialog.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFrame>
+#include <QLabel>
+#include <QLinearGradient>
+#include <QListWidget>
+#include <QMenu>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyle>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTextCursor>
+
+namespace {
+
+const QString kNamePrefixColon = QStringLiteral("：");
+const QColor kNavy(0x00, 0x00, 0x80);
+
+// The picture panel: Velmora's own emblem, drawn rather than shipped as an image.
+class PicturePanel : public QWidget
+{
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QLinearGradient gradient(0, 0, 0, height());
+        gradient.setColorAt(0, QColor(0x1E, 0x5A, 0xA8));
+        gradient.setColorAt(1, QColor(0x7A, 0x2E, 0xB8));
+        painter.setBrush(gradient);
+        painter.setPen(Qt::NoPen);
+        painter.drawRoundedRect(rect().adjusted(0, 0, -1, -1), 10, 10);
+        painter.setPen(Qt::white);
+        painter.setFont(Fonts::font(Fonts::kHei, 28, true));
+        painter.drawText(QRect(0, 18, width(), 44), Qt::AlignCenter, QStringLiteral("Velmora"));
+        painter.setFont(Fonts::font(Fonts::kKai, 20));
+        painter.drawText(QRect(0, 66, width(), 30), Qt::AlignCenter, QStringLiteral("班主任评语"));
+        painter.setFont(Fonts::font(Fonts::kSong, 12));
+        painter.drawText(QRect(0, 98, width(), 20), Qt::AlignCenter, QStringLiteral("一生一评 · 用心书写"));
+    }
+};
+
+bool isBlankOrControl(QChar c)
+{
+    return c.unicode() <= u' ';
+}
+
+QString trimBlanksAndControls(const QString& text)
+{
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && isBlankOrControl(text[begin]))
+        ++begin;
+    while (end > begin && isBlankOrControl(text[end - 1]))
+        --end;
+    return text.sliced(begin, end - begin);
+}
+
+// Characters of the comment after the name prefix, as a teacher counts them: line breaks do not
+// count, a character outside the basic plane counts once.
+int commentCharacterCount(const QString& text, const QString& student)
+{
+    QStringView body(text);
+    const QString prefix = student + kNamePrefixColon;
+    if (!student.isEmpty() && body.startsWith(prefix))
+        body = body.sliced(prefix.size());
+    int count = 0;
+    for (qsizetype i = 0; i < body.size(); ++i) {
+        if (body[i] == u'\n' || body[i] == u'\r' || body[i].isLowSurrogate())
+            continue;
+        ++count;
+    }
+    return count;
+}
+
+} // namespace
+
+MainWindow::MainWindow(const QString& programDir, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                          Qt::WindowCloseButtonHint),
+      m_programDir(programDir), m_recordFile(RecordFile::inDirectory(programDir)), m_libraries(programDir)
+{
+    setObjectName(QStringLiteral("TForm1"));
+    setWindowTitle(QStringLiteral("Velmora V2020 01.01"));
+    setFixedSize(824, 563);
+    buildLayout();
+
+    // Manual mode on the first tab and the first step.
+    m_wizard->goToStep(1);
+    m_libraryTabs->setCurrentIndex(0);
+    setManualMode(true);
+
+    m_studentList->clear();
+    RecordFile::adoptShippedCopy(m_programDir);
+    loadRoster();
+    m_wizard->loadMemberLabels(m_recordFile);
+    loadLibraries();
+    createOtherWindows();
+
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+    connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+        if (state == Qt::ApplicationActive)
+            reconcileLibrariesWithDisk();
+    });
+}
+
+MainWindow::~MainWindow() = default;
+
+void MainWindow::buildLayout()
+{
+    auto* picture = new PicturePanel(this);
+    picture->setObjectName(QStringLiteral("pnl2"));
+    picture->setGeometry(16, 8, 201, 129);
+
+    QWidget* modeColumn = buildModeColumn();
+    modeColumn->setGeometry(16, 137, 201, 416);
+
+    auto* workArea = new QFrame(this);
+    workArea->setObjectName(QStringLiteral("Panel1"));
+    workArea->setGeometry(217, 8, 593, 545);
+    workArea->setFrameShape(QFrame::StyledPanel);
+
+    QWidget* tabs = buildLibraryTabs();
+    tabs->setParent(workArea);
+    tabs->setGeometry(12, 10, 568, 255);
+
+    m_wizard = new GenerationWizard(workArea);
+    m_wizard->setGeometry(12, 10, 568, 255);
+    connect(m_wizard, &GenerationWizard::chooseStudentsRequested, this, [this](int set) {
+        m_studentSetDialog->openForSet(set, roster());
+    });
+    connect(m_wizard, &GenerationWizard::compositionRequested, this, [this] { runComposition(); });
+
+    m_studentList = new QListWidget(workArea);
+    m_studentList->setObjectName(QStringLiteral("suiListBox2"));
+    m_studentList->setGeometry(16, 276, 145, 257);
+    m_studentList->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_studentList->setUniformItemSizes(true);
+    m_studentList->setFont(Fonts::font(Fonts::kSong, 16));
+    m_studentList->setStyleSheet(QStringLiteral("QListWidget { background: #FAFAFA; color: navy; }"));
+    connect(m_studentList, &QListWidget::itemSelectionChanged, this, [this] {
+        if (!m_studentList->selectedItems().isEmpty())
+            UiGuard::run(this, [this] { displayComment(); });
+    });
+
+    auto* editorFrame = new QFrame(workArea);
+    editorFrame->setGeometry(168, 276, 409, 257);
+    editorFrame->setFrameShape(QFrame::StyledPanel);
+    editorFrame->setStyleSheet(QStringLiteral("QFrame { background: #FAFAFA; }"));
+
+    m_commentEditor = new QPlainTextEdit(editorFrame);
+    m_commentEditor->setObjectName(QStringLiteral("suiMemo1"));
+    m_commentEditor->setGeometry(16, 16, 385, 225);
+    m_commentEditor->setFrameShape(QFrame::NoFrame);
+    m_commentEditor->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    m_commentEditor->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_commentEditor->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_commentEditor->setFont(Fonts::font(Fonts::kKai, 17));
+    m_commentEditor->setStyleSheet(QStringLiteral("QPlainTextEdit { background: #FAFAFA; color: navy; }"));
+    connect(m_commentEditor, &QPlainTextEdit::textChanged, this, &MainWindow::onEditorChanged);
+
+    m_characterCount = new QLabel(editorFrame);
+    m_characterCount->setObjectName(QStringLiteral("lblCharacterCount"));
+    m_characterCount->setGeometry(16, 240, 385, 16);
+    m_characterCount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_characterCount->setFont(Fonts::font(Fonts::kSong, 12));
+    m_characterCount->setStyleSheet(QStringLiteral("QLabel { color: #808080; background: transparent; }"));
+    updateCharacterCount();
+}
+
+QWidget* MainWindow::buildModeColumn()
+{
+    auto* column = new QFrame(this);
+    column->setObjectName(QStringLiteral("pnl1"));
+    column->setFrameShape(QFrame::StyledPanel);
+
+    struct ModeButton
+    {
+        const char* name;
+        QString caption;
+        QStyle::StandardPixmap icon;
+        int top;
+    };
+    const ModeButton buttons[] = {
+        {"btn1", QStringLiteral("常规评语模式"), QStyle::SP_FileDialogDetailedView, 16},
+        {"btn2", QStringLiteral("自动生成模式"), QStyle::SP_MediaPlay, 73},
+        {"btn3", QStringLiteral("学生名单管理"), QStyle::SP_FileDialogListView, 130},
+        {"btn4", QStringLiteral("输出学生评语"), QStyle::SP_DialogSaveButton, 188},
+        {"btn5", QStringLiteral("自动文案生成"), QStyle::SP_FileIcon, 245},
+        {"btn6", QStringLiteral("更多精彩软件"), QStyle::SP_DialogHelpButton, 302},
+    };
+    for (const ModeButton& b : buttons) {
+        auto* button = new QPushButton(style()->standardIcon(b.icon), b.caption, column);
+        button->setObjectName(QString::fromLatin1(b.name));
+        button->setGeometry(24, b.top, 153, 38);
+        button->setFont(Fonts::font(Fonts::kHei, 16));
+        button->setStyleSheet(QStringLiteral("QPushButton { color: navy; text-align: left; padding-left: 10px; }"));
+        button->setIconSize(QSize(20, 20));
+    }
+    auto button = [column](const char* name) { return column->findChild<QPushButton*>(QString::fromLatin1(name)); };
+    connect(button("btn1"), &QPushButton::clicked, this, [this] { setManualMode(true); });
+    connect(button("btn2"), &QPushButton::clicked, this, [this] { setManualMode(false); });
+    auto showWindow = [](QWidget* window) {
+        window->show();
+        window->raise();
+        window->activateWindow();
+    };
+    connect(button("btn3"), &QPushButton::clicked, this, [this, showWindow] { showWindow(m_rosterDialog); });
+    connect(button("btn4"), &QPushButton::clicked, this, [this, showWindow] { showWindow(m_outputDialog); });
+    connect(button("btn5"), &QPushButton::clicked, this, [this, showWindow] { showWindow(m_documentWindow); });
+    connect(button("btn6"), &QPushButton::clicked, this, [this, showWindow] { showWindow(m_promoWindow); });
+    return column;
+}
+
+QWidget* MainWindow::buildLibraryTabs()
+{
+    m_libraryTabs = new QTabWidget(this);
+    m_libraryTabs->setObjectName(QStringLiteral("PageControl1"));
+    m_libraryTabs->tabBar()->setFont(Fonts::font(Fonts::kHei, 15));
+    m_libraryTabs->tabBar()->setExpanding(false);
+    m_libraryTabs->setStyleSheet(QStringLiteral("QTabBar::tab { color: navy; padding: 4px 12px; }"));
+
+    m_libraryMenu = new QMenu(this);
+    m_libraryMenu->setObjectName(QStringLiteral("pm2"));
+    auto addAction = [this](const char* name, const QString& caption) {
+        QAction* action = m_libraryMenu->addAction(caption);
+        action->setObjectName(QString::fromLatin1(name));
+        return action;
+    };
+    connect(addAction("N1", QStringLiteral("选定该评语")), &QAction::triggered, this,
+            [this] { insertSentence(m_menuCategory); });
+    connect(addAction("N2", QStringLiteral("修改该评语")), &QAction::triggered, this,
+            [this] { rewordSentence(m_menuCategory); });
+    m_libraryMenu->addSeparator()->setObjectName(QStringLiteral("N3"));
+    connect(addAction("N4", QStringLiteral("记事本打开该项评语")), &QAction::triggered, this,
+            [this] { openLibraryFile(); });
+
+    for (const Category category : kAllCategories) {
+        auto* list = new QListWidget;
+        list->setObjectName(QStringLiteral("libraryList%1").arg(indexOf(category)));
+        list->setFont(Fonts::font(Fonts::kSong, 15));
+        list->setStyleSheet(QStringLiteral("QListWidget { color: #7200E3; }"));
+        list->setCursor(Qt::PointingHandCursor);
+        // One-line rows: the list need not lay out every sentence to know its height.
+        list->setUniformItemSizes(true);
+        list->setSelectionMode(QAbstractItemView::SingleSelection);
+        list->setContextMenuPolicy(Qt::CustomContextMenu);
+        list->setToolTipDuration(5000);
+        connect(list, &QListWidget::currentRowChanged, this,
+                [this, category](int row) { onLibrarySentenceSelected(category, row); });
+        connect(list, &QListWidget::itemDoubleClicked, this, [this, category] { insertSentence(category); });
+        connect(list, &QListWidget::customContextMenuRequested, this, [this, category, list](const QPoint& pos) {
+            m_menuCategory = category;
+            m_libraryMenu->popup(list->viewport()->mapToGlobal(pos));
+        });
+        m_libraryLists[static_cast<std::size_t>(indexOf(category))] = list;
+        m_libraryTabs->addTab(list, categoryInfo(category).tabCaption);
+    }
+    return m_libraryTabs;
+}
+
+void MainWindow::loadRoster()
+{
+    const QStringList names =
+        NameList::split(m_recordFile.read(RecordFile::kRosterSection, RecordFile::kRosterKey));
+    m_studentList->addItems(names);
+    // With a single entry (one student, or the empty entry of an empty roster) nothing is selected.
+    if (m_studentList->count() > 1)
+        selectStudent(0);
+}
+
+void MainWindow::loadLibraries()
+{
+    const QStringList errors = m_libraries.loadAll();
+    for (const Category category : kAllCategories)
+        refreshLibraryList(category);
+    for (const QString& error : errors)
+        UiGuard::showError(this, error);
+}
+
+void MainWindow::refreshLibraryList(Category category)
+{
+    QListWidget* list = m_libraryLists[static_cast<std::size_t>(indexOf(category))];
+    const int row = list->currentRow();
+    const QSignalBlocker blocker(list);
+    list->clear();
+    list->addItems(m_libraries.sentences(category));
+    if (row >= 0 && row < list->count())
+        list->setCurrentRow(row);
+}
+
+void MainWindow::createOtherWindows()
+{
+    m_studentSetDialog = new StudentSetDialog(m_recordFile, m_wizard, this);
+    m_rosterDialog = new RosterDialog(this);
+    m_outputDialog = new OutputDialog(m_recordFile, this);
+    m_promoWindow = new PromoWindow(this);
+    m_documentWindow = new DocumentWindow(m_recordFile, this);
+}
+
+QStringList MainWindow::roster() const
+{
+    QStringList names;
+    for (int row = 0; row < m_studentList->count(); ++row)
+        names.append(m_studentList->item(row)->text());
+    return names;
+}
+
+QString MainWindow::currentStudent() const
+{
+    const QList<QListWidgetItem*> selected = m_studentList->selectedItems();
+    return selected.isEmpty() ? QString() : selected.first()->text();
+}
+
+void MainWindow::selectStudent(int row)
+{
+    m_studentList->setCurrentRow(row, QItemSelectionModel::ClearAndSelect);
+}
+
+void MainWindow::displayComment()
+{
+    // The empty entry of an empty roster is nobody: it has no comment to show or store.
+    const QString name = currentStudent();
+    if (name.isEmpty())
+        return;
+    const QString stored = m_recordFile.read(RecordFile::kCommentSection, name);
+    // The name is compared alone, letter case included; the colon is not looked at.
+    const QString text = stored.startsWith(name) ? stored : name + kNamePrefixColon + stored;
+    if (m_commentEditor->toPlainText() != text)
+        m_commentEditor->setPlainText(text);
+    m_commentEditor->moveCursor(QTextCursor::End);
+}
+
+void MainWindow::onEditorChanged()
+{
+    updateCharacterCount();
+    const QString name = currentStudent();
+    if (name.isEmpty())
+        return;
+    UiGuard::run(this, [this, &name] {
+        m_recordFile.write(RecordFile::kCommentSection, name, m_commentEditor->toPlainText());
+    });
+}
+
+void MainWindow::updateCharacterCount()
+{
+    m_characterCount->setText(
+        QStringLiteral("评语字数：%1").arg(commentCharacterCount(m_commentEditor->toPlainText(), currentStudent())));
+}
+
+bool MainWindow::isManualMode() const
+{
+    return !m_libraryTabs->isHidden();
+}
+
+void MainWindow::setManualMode(bool manual)
+{
+    m_libraryTabs->setVisible(manual);
+    m_wizard->setVisible(!manual);
+}
+
+void MainWindow::onLibrarySentenceSelected(Category category, int row)
+{
+    if (row < 0)
+        return;
+    m_libraryTip = QStringLiteral("鼠标双击选择这条评语[%1]。\r\r%2")
+                       .arg(row + 1)
+                       .arg(m_libraries.sentences(category).value(row));
+    // The tip is one text for the whole window, shown over any of the eight lists.
+    const QString shown = QString(m_libraryTip).replace(u'\r', u'\n');
+    for (QListWidget* list : m_libraryLists)
+        list->setToolTip(shown);
+}
+
+void MainWindow::insertSentence(Category category)
+{
+    QListWidget* list = m_libraryLists[static_cast<std::size_t>(indexOf(category))];
+    const QListWidgetItem* item = list->currentItem();
+    if (!item || !item->isSelected())
+        return;
+    m_commentEditor->insertPlainText(m_libraries.sentences(category).value(list->row(item)));
+}
+
+void MainWindow::rewordSentence(Category category)
+{
+    QListWidget* list = m_libraryLists[static_cast<std::size_t>(indexOf(category))];
+    const QListWidgetItem* item = list->currentItem();
+    if (!item || !item->isSelected())
+        return;
+    const int row = list->row(item);
+    const std::optional<QString> answer = Dialogs::getText(this, QStringLiteral("设置评语 "),
+                                                           QStringLiteral("请设置评语内容    "),
+                                                           m_libraries.sentences(category).value(row));
+    if (!answer || trimBlanksAndControls(*answer).isEmpty())
+        return;
+    UiGuard::run(this, [&] {
+        m_libraries.replace(category, row, *answer);
+        list->item(row)->setText(*answer);
+    });
+}
+
+void MainWindow::openLibraryFile()
+{
+    TextEditorLauncher::open(
+        QDir::toNativeSeparators(m_libraries.filePath(static_cast<Category>(m_libraryTabs->currentIndex()))));
+}
+
+void MainWindow::reconcileLibrariesWithDisk()
+{
+    // A question box below takes the focus away and back again; one pass at a time.
+    if (m_reconciling)
+        return;
+    m_reconciling = true;
+    UiGuard::run(this, [this] {
+        for (const Category category : kAllCategories) {
+            switch (m_libraries.reconcileWithDisk(category)) {
+            case CommentLibraries::DiskState::Unchanged:
+                continue;
+            case CommentLibraries::DiskState::Reloaded:
+                break;
+            case CommentLibraries::DiskState::Conflict: {
+                const QString question =
+                    QStringLiteral("评语库文件“%1”已在其他程序中修改，而你在本程序中也改写过其中的评语。\n\n"
+                                   "是否载入文件中的新内容？\n选“是”：载入文件，放弃本程序中的改写；\n"
+                                   "选“否”：保留本程序中的改写，退出时写回该文件。")
+                        .arg(QDir::toNativeSeparators(m_libraries.filePath(category)));
+                if (Dialogs::question(this, QCoreApplication::applicationName(), question))
+                    m_libraries.takeDiskVersion(category);
+                else
+                    m_libraries.keepOurVersion(category);
+                break;
+            }
+            }
+            refreshLibraryList(category);
+        }
+    });
+    m_reconciling = false;
+}
+
+void MainWindow::shutDown()
+{
+    reconcileLibrariesWithDisk();
+    m_libraries.saveAll();
+    QList<IniDocument::Entry> setup{{QStringLiteral("teacher"), m_outputDialog->signatureText()}};
+    const QStringList fields = m_documentWindow->fieldTexts();
+    for (qsizetype i = 0; i < fields.size(); ++i)
+        setup.append({QStringLiteral("edt%1").arg(i + 1), fields[i]});
+    m_recordFile.write(RecordFile::kSetupSection, setup);
+}
+
+void MainWindow::closeEvent(QCloseEvent* event)
+{
+    // A failed write keeps the window open and usable; closing again starts over.
+    if (!UiGuard::run(this, [this] { shutDown(); })) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    emit shutDownCompleted();
+}
+
+void MainWindow::runComposition()
+{
+    const bool completed = UiGuard::run(this, [this] {
+        const auto progress = [this](int percent) { m_wizard->setProgress(percent); };
+        progress(0);
+        Composer composer(m_libraries, Composer::clockSeed());
+        composer.run(roster(), m_recordFile, QDir(m_programDir).filePath(QStringLiteral("backup")), progress);
+        // With a single entry the selection and the editor are left as they were.
+        if (m_studentList->count() >= 2) {
+            {
+                const QSignalBlocker blocker(m_studentList);
+                selectStudent(0);
+            }
+            displayComment();
+        }
+        progress(100);
+    });
+    if (!completed)
+        return;
+    setManualMode(true);
+    Dialogs::message(this, QCoreApplication::applicationName(),
+                     QStringLiteral("学生评语成功生成！\r\r你可以在常规模式下进行再修改！"), Dialogs::Icon::None);
+}
+
+void MainWindow::bringToFront()
+{
+    setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+    show();
+    raise();
+    activateWindow();
+}

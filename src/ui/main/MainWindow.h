@@ -1,0 +1,102 @@
+#pragma once
+
+#include "store/CommentLibraries.h"
+#include "store/RecordFile.h"
+
+#include <QWidget>
+
+#include <array>
+
+class DocumentWindow;
+class GenerationWizard;
+class OutputDialog;
+class PromoWindow;
+class QLabel;
+class QListWidget;
+class QMenu;
+class QPlainTextEdit;
+class QPushButton;
+class QTabWidget;
+class RosterDialog;
+class StudentSetDialog;
+
+// The main window owns the running state: the student list, the comment editor, the nine member
+// labels (in the generation wizard) and the eight library lists. Its construction is the start-up,
+// its close is the shut-down.
+class MainWindow : public QWidget
+{
+    Q_OBJECT
+public:
+    // `programDir` holds the record file and the library files.
+    explicit MainWindow(const QString& programDir, QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    const RecordFile& recordFile() const { return m_recordFile; }
+    CommentLibraries& libraries() { return m_libraries; }
+    GenerationWizard* wizard() const { return m_wizard; }
+
+    // The roster as the student list holds it, one entry per row.
+    QStringList roster() const;
+    // The name in the selected row, or the empty text when no row (or the empty entry) is selected.
+    QString currentStudent() const;
+    // Selects the row and shows that student's comment.
+    void selectStudent(int row);
+    // Puts the current student's stored comment into the editor, with the name prefix when the
+    // stored text does not begin with the name.
+    void displayComment();
+
+    bool isManualMode() const;
+    void setManualMode(bool manual);
+
+    QString libraryTip() const { return m_libraryTip; }
+
+    // Brings the window forward when a second copy of Velmora asks for it.
+    void bringToFront();
+
+signals:
+    // The shut-down wrote everything; the process may end.
+    void shutDownCompleted();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void buildLayout();
+    QWidget* buildModeColumn();
+    QWidget* buildLibraryTabs();
+    void loadRoster();
+    void loadLibraries();
+    void refreshLibraryList(Category category);
+    void createOtherWindows();
+    void reconcileLibrariesWithDisk();
+    void shutDown();
+    void runComposition();
+
+    void onEditorChanged();
+    void updateCharacterCount();
+    void onLibrarySentenceSelected(Category category, int row);
+    void insertSentence(Category category);
+    void rewordSentence(Category category);
+    void openLibraryFile();
+
+    QString m_programDir;
+    RecordFile m_recordFile;
+    CommentLibraries m_libraries;
+
+    QListWidget* m_studentList = nullptr;
+    QPlainTextEdit* m_commentEditor = nullptr;
+    QLabel* m_characterCount = nullptr;
+    QTabWidget* m_libraryTabs = nullptr;
+    std::array<QListWidget*, kCategoryCount> m_libraryLists{};
+    GenerationWizard* m_wizard = nullptr;
+    QMenu* m_libraryMenu = nullptr;
+    Category m_menuCategory = Category::Impression;
+    QString m_libraryTip;
+    bool m_reconciling = false;
+
+    StudentSetDialog* m_studentSetDialog = nullptr;
+    RosterDialog* m_rosterDialog = nullptr;
+    OutputDialog* m_outputDialog = nullptr;
+    PromoWindow* m_promoWindow = nullptr;
+    DocumentWindow* m_documentWindow = nullptr;
+};

@@ -1,0 +1,32 @@
+#include "ui/output/OutputDialog.h"
+
+#include "store/RecordFile.h"
+#include "ui/common/Fonts.h"
+
+#include <QFormLayout>
+#include <QLabel>
+#include <QLineEdit>
+
+OutputDialog::OutputDialog(const RecordFile& recordFile, QWidget* parent)
+    : QDialog(parent, Qt::Window | Qt::WindowCloseButtonHint)
+{
+    setObjectName(QStringLiteral("TForm4"));
+    setWindowTitle(QStringLiteral("输出评语"));
+    setModal(false);
+    resize(420, 160);
+
+    m_signature = new QLineEdit(recordFile.read(RecordFile::kSetupSection, QStringLiteral("teacher")), this);
+    m_signature->setObjectName(QStringLiteral("suiEdit1"));
+    auto* notice = new QLabel(QStringLiteral("选择学生、输出到文件与打印的功能即将提供。"), this);
+    notice->setWordWrap(true);
+
+    auto* layout = new QFormLayout(this);
+    layout->addRow(QStringLiteral("签名："), m_signature);
+    layout->addRow(notice);
+    setFont(Fonts::font(Fonts::kSong, 14));
+}
+
+QString OutputDialog::signatureText() const
+{
+    return m_signature->text();
+}

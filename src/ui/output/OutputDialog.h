@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QDialog>
+
+class QLineEdit;
+class RecordFile;
+
+// The output dialog. Its signature box exists from the start: filled from the record file when the
+// dialog is created and saved by the main window at shut-down.
+class OutputDialog : public QDialog
+{
+    Q_OBJECT
+public:
+    OutputDialog(const RecordFile& recordFile, QWidget* parent = nullptr);
+
+    QString signatureText() const;
+
+private:
+    QLineEdit* m_signature = nullptr;
+};

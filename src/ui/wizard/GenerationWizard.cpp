@@ -1,0 +1,187 @@
+#include "ui/wizard/GenerationWizard.h"
+
+#include "store/RecordFile.h"
+#include "ui/common/Fonts.h"
+#include "ui/common/GradientLabel.h"
+
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStyle>
+#include <QTabBar>
+
+namespace {
+
+const QColor kRed(0xE0, 0x10, 0x10);
+const QColor kBlue(0x10, 0x30, 0xD0);
+
+const std::array<QString, GenerationWizard::kStepCount> kStepNumerals = {
+    QStringLiteral("一"), QStringLiteral("二"), QStringLiteral("三"), QStringLiteral("四"),
+    QStringLiteral("五"), QStringLiteral("六"), QStringLiteral("七"),
+};
+
+struct SetRow
+{
+    int set;
+    int step;
+    bool upper;
+    QString caption;
+};
+
+// Set numbers are fixed identifiers shared with the record file; they do not follow the steps.
+const std::array<SetRow, GenerationWizard::kSetCount> kSetRows = {{
+    {1, 2, true, QStringLiteral("■ 请选择给你留下较为不错印象的学生。")},
+    {2, 2, false, QStringLiteral("■ 请选择给你留下较为不好印象的学生。")},
+    {3, 3, true, QStringLiteral("■ 请选择还不甚遵守校纪校规、学校纪律的学生。")},
+    {6, 3, false, QStringLiteral("■ 请选择课堂上还不能遵守课堂纪律的学生。")},
+    {4, 4, true, QStringLiteral("■ 请选择课堂表现积极、活跃的学生。")},
+    {5, 4, false, QStringLiteral("■ 请选择作业不够认真、按时的学生。")},
+    {7, 5, true, QStringLiteral("■ 请选择工作不错的班干部或学生干部。")},
+    {8, 6, true, QStringLiteral("■ 请选择学习成绩较为优秀的优等生。")},
+    {9, 6, false, QStringLiteral("■ 请选择学习成绩较为差劣的后进生。")},
+}};
+
+QLabel* wrappedText(const QString& text, QWidget* page, const QRect& place)
+{
+    auto* label = new QLabel(text, page);
+    label->setGeometry(place);
+    label->setWordWrap(true);
+    label->setFont(Fonts::font(Fonts::kSong, 15));
+    label->setStyleSheet(QStringLiteral("QLabel { color: navy; }"));
+    return label;
+}
+
+} // namespace
+
+GenerationWizard::GenerationWizard(QWidget* parent) : QTabWidget(parent)
+{
+    setObjectName(QStringLiteral("PageControl2"));
+    tabBar()->setFont(Fonts::font(Fonts::kHei, 15));
+    tabBar()->setExpanding(false);
+    setStyleSheet(QStringLiteral("QTabBar::tab { color: navy; padding: 4px 8px; }"));
+
+    QWidget* step1 = newStepPage(1, QStringLiteral("第一步，请仔细阅读说明书"));
+    wrappedText(QStringLiteral("■  当你设置“下列学生不够遵守纪律”时，软件即约定班中的其它学生“遵守纪律”。当你选择了“成绩优秀”和“成绩"
+                               "差劣”，那么其余学生就默认“成绩中等”了。这是本软件智能模式的设计思路。"),
+                step1, QRect(32, 72, 466, 45));
+    wrappedText(QStringLiteral("■  当你选择本智能模式时，生成的每一句评语都是按你的设置要求进行〖随机〗生成，由于本软件评语库庞大，因此"
+                               "评语一般不会重复。"),
+                step1, QRect(32, 126, 466, 30));
+    auto* promise = new GradientLabel(QStringLiteral("三分钟生成全班评语，保证准确无误，保证绝无重复！"), kBlue, kRed, step1);
+    promise->setFont(Fonts::font(Fonts::kHei, 19));
+    promise->setGeometry(32, 176, 480, 22);
+
+    for (int step = 2; step <= 6; ++step)
+        newStepPage(step, QStringLiteral("第%1步，请选择相应的学生").arg(kStepNumerals[step - 1]));
+    for (const SetRow& row : kSetRows)
+        addSetRow(widget(row.step - 1), row.set, row.caption, row.upper ? 88 : 150);
+
+    QWidget* step7 = newStepPage(7, QStringLiteral("第七步，马上生成学生评语"));
+    wrappedText(QStringLiteral("■  点击下面的按钮即可马上生成学生评语。生成的评语将会改写原先的评语。但会允许你在常规模式下再进行手工修改。"),
+                step7, QRect(72, 104, 211, 90));
+    auto* compose = new QPushButton(style()->standardIcon(QStyle::SP_MediaPlay), QStringLiteral("OK 请点这里"), step7);
+    compose->setObjectName(QStringLiteral("btnCompose"));
+    compose->setGeometry(360, 72, 113, 121);
+    compose->setFlat(true);
+    compose->setIconSize(QSize(48, 48));
+    compose->setFont(Fonts::font(Fonts::kHei, 16));
+    compose->setStyleSheet(QStringLiteral("QPushButton { color: #E01010; border: 1px solid #C0C8E0; border-radius: 6px; }"
+                                          "QPushButton:hover { background: #F0F4FF; }"));
+    connect(compose, &QPushButton::clicked, this, &GenerationWizard::compositionRequested);
+
+    m_progressBar = new QProgressBar(step7);
+    m_progressBar->setObjectName(QStringLiteral("progressBar"));
+    m_progressBar->setGeometry(1, 200, 562, 20);
+    m_progressBar->setRange(0, 100);
+    m_progressBar->setAlignment(Qt::AlignCenter);
+    m_progressBar->setStyleSheet(QStringLiteral(
+        "QProgressBar { border: 1px inset #A0A0A0; color: white; font-size: 13px; background: #E8E8F0; }"
+        "QProgressBar::chunk { background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 #1030D0, stop:1 #E01010); }"));
+    m_progressBar->hide();
+}
+
+QWidget* GenerationWizard::newStepPage(int step, const QString& title)
+{
+    auto* page = new QWidget;
+    page->setObjectName(QStringLiteral("wizardStep%1").arg(step));
+    page->setAutoFillBackground(true);
+    page->setStyleSheet(QStringLiteral("#wizardStep%1 { background: white; }").arg(step));
+
+    auto* heading = new GradientLabel(title, kRed, kBlue, page);
+    heading->setObjectName(QStringLiteral("stepTitle%1").arg(step));
+    heading->setFont(Fonts::font(Fonts::kHei, 15));
+    heading->setGeometry(32, 26, 340, 20);
+
+    auto* rule = new GradientLabel(QString(82, u'-'), kBlue, kRed, page);
+    rule->setFont(Fonts::font(Fonts::kKai, 11));
+    rule->setGeometry(32, 48, 492, 11);
+
+    if (step < kStepCount) {
+        auto* next = new QPushButton(QStringLiteral("下一步"), page);
+        next->setObjectName(QStringLiteral("btnNext%1").arg(step));
+        next->setGeometry(384, 28, 75, 18);
+        next->setFlat(true);
+        next->setIcon(style()->standardIcon(QStyle::SP_ArrowRight));
+        next->setLayoutDirection(Qt::RightToLeft); // the picture stands right of the caption
+        next->setFont(step == 2 ? Fonts::font(Fonts::kSong, 15, true) : Fonts::font(Fonts::kHei, 15));
+        next->setStyleSheet(QStringLiteral("QPushButton { color: #E01010; border: none; }"));
+        connect(next, &QPushButton::clicked, this, [this, step] { goToStep(step + 1); });
+    }
+    addTab(page, QStringLiteral("第%1步").arg(kStepNumerals[step - 1]));
+    return page;
+}
+
+void GenerationWizard::addSetRow(QWidget* page, int set, const QString& caption, int top)
+{
+    auto* captionLine = new QLabel(caption, page);
+    captionLine->setGeometry(48, top, 370, 20);
+    captionLine->setFont(Fonts::font(Fonts::kHei, 15));
+    captionLine->setStyleSheet(QStringLiteral("QLabel { color: black; }"));
+
+    auto* choose = new QPushButton(QStringLiteral("选择学生"), page);
+    choose->setObjectName(QStringLiteral("btnChoose%1").arg(set));
+    choose->setGeometry(424, top, 65, 19);
+    choose->setFlat(true);
+    choose->setFont(Fonts::font(Fonts::kHei, 15));
+    choose->setCursor(Qt::PointingHandCursor);
+    choose->setStyleSheet(QStringLiteral("QPushButton { color: blue; border: none; }"));
+    connect(choose, &QPushButton::clicked, this, [this, set] { emit chooseStudentsRequested(set); });
+
+    auto* members = new QLabel(page);
+    members->setObjectName(QStringLiteral("memberLabel%1").arg(set));
+    members->setGeometry(52, top + 28, 480, 17);
+    members->setFont(Fonts::font(Fonts::kSong, 13));
+    members->setStyleSheet(QStringLiteral("QLabel { color: #A0A0A0; }"));
+    m_memberLabels[static_cast<std::size_t>(set - 1)] = members;
+}
+
+void GenerationWizard::goToStep(int step)
+{
+    setCurrentIndex(step - 1);
+}
+
+QString GenerationWizard::memberText(int set) const
+{
+    return m_memberLabels[static_cast<std::size_t>(set - 1)]->text();
+}
+
+void GenerationWizard::setMemberText(int set, const QString& text)
+{
+    QLabel* label = m_memberLabels[static_cast<std::size_t>(set - 1)];
+    label->setText(text);
+    label->setToolTip(text);
+}
+
+void GenerationWizard::loadMemberLabels(const RecordFile& recordFile)
+{
+    const IniDocument document = recordFile.load();
+    for (int set = 1; set <= kSetCount; ++set)
+        setMemberText(set, document.value(RecordFile::kSetSection, QString::number(set)));
+}
+
+void GenerationWizard::setProgress(int percent)
+{
+    m_progressBar->show();
+    m_progressBar->setValue(percent);
+    m_progressBar->repaint();
+}

@@ -1,0 +1,114 @@
+#include "ui/wizard/StudentSetDialog.h"
+
+#include "store/NameList.h"
+#include "store/RecordFile.h"
+#include "ui/common/Fonts.h"
+#include "ui/common/GradientLabel.h"
+#include "ui/common/UiGuard.h"
+#include "ui/wizard/GenerationWizard.h"
+
+#include <QFrame>
+#include <QHash>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QStyle>
+
+namespace {
+QFrame* panel(QWidget* parent, const QRect& place)
+{
+    auto* frame = new QFrame(parent);
+    frame->setGeometry(place);
+    frame->setObjectName(QStringLiteral("panel"));
+    frame->setStyleSheet(QStringLiteral("#panel { background: #FBFDFF; border: 1px solid #104A8C; }"));
+    return frame;
+}
+} // namespace
+
+StudentSetDialog::StudentSetDialog(const RecordFile& recordFile, GenerationWizard* wizard, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint), m_recordFile(recordFile),
+      m_wizard(wizard)
+{
+    setObjectName(QStringLiteral("TForm2"));
+    setWindowTitle(QStringLiteral("请选择适合学生名单"));
+    setModal(true);
+    setFixedSize(491, 368);
+
+    QFrame* upper = panel(this, QRect(16, 16, 457, 81));
+    auto* heading = new GradientLabel(QStringLiteral("请您选择适合学生名单"), QColor(0xE0, 0x10, 0x10),
+                                      QColor(0x10, 0x30, 0xD0), upper);
+    heading->setFont(Fonts::font(Fonts::kSong, 19, true));
+    heading->setGeometry(32, 16, 260, 26);
+    auto* hint = new QLabel(QStringLiteral("※ 按下Ctrl或者Alt键多选。"), upper);
+    hint->setGeometry(40, 50, 250, 18);
+    hint->setFont(Fonts::font(Fonts::kSong, 13));
+
+    auto* confirmButton =
+        new QPushButton(style()->standardIcon(QStyle::SP_DialogApplyButton), QStringLiteral("名单选择确认"), upper);
+    confirmButton->setObjectName(QStringLiteral("btnConfirm"));
+    confirmButton->setGeometry(304, 6, 121, 69);
+    confirmButton->setFlat(true);
+    confirmButton->setFont(Fonts::font(Fonts::kSong, 16));
+    confirmButton->setStyleSheet(QStringLiteral("QPushButton { color: #E01010; border: 1px solid #C0C8E0; "
+                                                "border-radius: 6px; } QPushButton:hover { background: #F0F4FF; }"));
+    connect(confirmButton, &QPushButton::clicked, this, &StudentSetDialog::confirm);
+
+    QFrame* lower = panel(this, QRect(16, 112, 457, 241));
+    m_selectionList = new QListWidget(lower);
+    m_selectionList->setObjectName(QStringLiteral("suiListBox1"));
+    m_selectionList->setGeometry(12, 12, 436, 220);
+    m_selectionList->setFrameShape(QFrame::NoFrame);
+    m_selectionList->setFont(Fonts::font(Fonts::kSong, 16));
+    m_selectionList->setStyleSheet(QStringLiteral("QListWidget { background: #FBFDFF; color: black; }"));
+    m_selectionList->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    // Five columns: the entries flow top to bottom, then into the next column.
+    m_selectionList->setFlow(QListView::TopToBottom);
+    m_selectionList->setWrapping(true);
+    m_selectionList->setResizeMode(QListView::Adjust);
+    m_selectionList->setUniformItemSizes(true);
+    m_selectionList->setGridSize(QSize(436 / 5, 20));
+}
+
+void StudentSetDialog::prepare(int set, const QStringList& roster)
+{
+    m_set = set;
+    m_selectionList->clear();
+    m_selectionList->addItems(roster);
+    m_selectionList->setFocus();
+    m_selectionList->clearSelection();
+
+    // The first entry of each stored name is selected; names no longer on the roster are passed over.
+    QHash<QString, int> firstRow;
+    for (int row = roster.size() - 1; row >= 0; --row)
+        firstRow.insert(NameList::foldName(roster[row]), row);
+    const QStringList members =
+        NameList::split(m_recordFile.read(RecordFile::kSetSection, QString::number(set)));
+    for (const QString& name : members) {
+        if (const auto it = firstRow.constFind(NameList::foldName(name)); it != firstRow.cend() && !name.isEmpty())
+            m_selectionList->item(*it)->setSelected(true);
+    }
+}
+
+void StudentSetDialog::openForSet(int set, const QStringList& roster)
+{
+    prepare(set, roster);
+    exec();
+}
+
+void StudentSetDialog::confirm()
+{
+    QStringList chosen;
+    for (int row = 0; row < m_selectionList->count(); ++row) {
+        if (m_selectionList->item(row)->isSelected())
+            chosen.append(m_selectionList->item(row)->text());
+    }
+    // An empty confirmation leaves the set as it was: a set cannot be emptied by mistake.
+    if (!chosen.isEmpty())
+        m_wizard->setMemberText(m_set, NameList::joinSet(chosen));
+
+    QList<IniDocument::Entry> entries;
+    for (int set = 1; set <= GenerationWizard::kSetCount; ++set)
+        entries.append({QString::number(set), m_wizard->memberText(set)});
+    if (UiGuard::run(this, [&] { m_recordFile.write(RecordFile::kSetSection, entries); }))
+        accept();
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QDialog>
+
+class GenerationWizard;
+class QListWidget;
+class RecordFile;
+
+// Picks the members of one student set from the roster. Confirming with a selection makes it the
+// set's member label; every confirmation writes all nine member labels to the record file.
+class StudentSetDialog : public QDialog
+{
+    Q_OBJECT
+public:
+    StudentSetDialog(const RecordFile& recordFile, GenerationWizard* wizard, QWidget* parent = nullptr);
+
+    // Shows the dialog modal for set 1 to 9 with the stored members selected; returns when it closes.
+    void openForSet(int set, const QStringList& roster);
+    // Fills and pre-selects without showing; openForSet uses it, tests drive the dialog with it.
+    void prepare(int set, const QStringList& roster);
+    void confirm();
+
+    QListWidget* selectionList() const { return m_selectionList; }
+
+private:
+    const RecordFile& m_recordFile;
+    GenerationWizard* m_wizard;
+    QListWidget* m_selectionList = nullptr;
+    int m_set = 1;
+};

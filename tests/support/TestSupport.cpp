@@ -1,0 +1,62 @@
+#include "TestSupport.h"
+
+#include "store/Category.h"
+#include "store/TextCodec.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+
+#include <stdexcept>
+
+namespace TestSupport {
+
+QByteArray gbk(const QString& text)
+{
+    return TextCodec::encode(text);
+}
+
+QString fromGbk(const QByteArray& bytes)
+{
+    return TextCodec::decode(bytes);
+}
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        throw std::runtime_error("cannot write test file " + path.toStdString());
+}
+
+QByteArray readFile(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return file.readAll();
+}
+
+bool makeImmutable(const QString& path, bool immutable)
+{
+    return QProcess::execute(QStringLiteral("chattr"), {immutable ? QStringLiteral("+i") : QStringLiteral("-i"), path}) ==
+           0;
+}
+
+void copyShippedLibraries(const QString& programDir)
+{
+    const QDir shipped(QStringLiteral(VELMORA_SHIPPED_DIR));
+    for (const Category category : kAllCategories) {
+        const QString name = categoryInfo(category).fileName;
+        QFile::copy(shipped.filePath(name), QDir(programDir).filePath(name));
+    }
+}
+
+QByteArray numberedLibrary(const QString& tag, int count)
+{
+    QByteArray bytes;
+    for (int i = 0; i < count; ++i)
+        bytes += gbk(QStringLiteral("%1%2。").arg(tag).arg(i)) + "\r\n";
+    return bytes;
+}
+
+} // namespace TestSupport

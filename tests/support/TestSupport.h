@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QTemporaryDir>
+
+// Helpers shared by the tests: files in a temporary program directory, GB18030 on both sides.
+namespace TestSupport {
+
+QByteArray gbk(const QString& text);
+QString fromGbk(const QByteArray& bytes);
+
+void writeFile(const QString& path, const QByteArray& bytes);
+QByteArray readFile(const QString& path);
+
+// Makes a file unchangeable even for root (who ignores permission bits): the immutable attribute.
+// Returns false where the file system does not support it; such a test is skipped.
+bool makeImmutable(const QString& path, bool immutable);
+
+// A program directory holding the shipped libraries (copied from the source tree), nothing else.
+void copyShippedLibraries(const QString& programDir);
+// A library of `count` numbered sentences, e.g. "印象0。" … for checks of drawn positions.
+QByteArray numberedLibrary(const QString& tag, int count);
+
+} // namespace TestSupport

@@ -1,0 +1,41 @@
+#include "WindowFixture.h"
+
+#include "TestSupport.h"
+
+#include "store/Category.h"
+#include "store/RecordFile.h"
+#include "ui/common/Dialogs.h"
+
+void WindowFixture::SetUp()
+{
+    Dialogs::setAutoDismissMessages(true);
+    Dialogs::takeShownTexts();
+    for (const Category category : kAllCategories) {
+        const CategoryInfo& info = categoryInfo(category);
+        TestSupport::writeFile(filePath(info.fileName), TestSupport::numberedLibrary(info.tabCaption, info.requiredCount));
+    }
+}
+
+void WindowFixture::TearDown()
+{
+    m_window.reset();
+    EXPECT_FALSE(Dialogs::hasPendingAnswers()) << "a queued answer was never asked for";
+    while (Dialogs::hasPendingAnswers())
+        Dialogs::message(nullptr, QString(), QString(), Dialogs::Icon::None);
+}
+
+void WindowFixture::writeRecord(const QString& text) const
+{
+    TestSupport::writeFile(recordPath(), TestSupport::gbk(text));
+}
+
+QString WindowFixture::recordValue(const QString& section, const QString& key) const
+{
+    return RecordFile(recordPath()).read(section, key);
+}
+
+MainWindow& WindowFixture::start()
+{
+    m_window = std::make_unique<MainWindow>(programDir());
+    return *m_window;
+}

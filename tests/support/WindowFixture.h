@@ -1,0 +1,42 @@
+#pragma once
+
+#include "ui/main/MainWindow.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+// A program directory in a temporary folder with eight numbered libraries ("印象0。" … of the
+// lengths composition needs), an optional record file, and the real main window on it. Message
+// boxes are recorded and dismissed, so no test blocks on one.
+class WindowFixture : public ::testing::Test
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    QString programDir() const { return m_dir.path(); }
+    QString filePath(const QString& name) const { return m_dir.filePath(name); }
+    QString recordPath() const { return filePath(QStringLiteral("dezod.ini")); }
+
+    // Writes dezod.ini from text (stored as GB18030 with CR LF as given).
+    void writeRecord(const QString& text) const;
+    QString recordValue(const QString& section, const QString& key) const;
+
+    MainWindow& start();
+    MainWindow& window() { return *m_window; }
+
+    template <typename T>
+    T* find(const QString& objectName) const
+    {
+        T* widget = m_window->findChild<T*>(objectName);
+        EXPECT_NE(widget, nullptr) << "no widget named " << objectName.toStdString();
+        return widget;
+    }
+
+private:
+    QTemporaryDir m_dir;
+    std::unique_ptr<MainWindow> m_window;
+};

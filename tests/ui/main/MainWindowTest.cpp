@@ -1,0 +1,227 @@
+#include "support/TestSupport.h"
+#include "support/WindowFixture.h"
+
+#include "store/CommentLibraries.h"
+#include "ui/common/Dialogs.h"
+#include "ui/common/UiGuard.h"
+#include "ui/wizard/GenerationWizard.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+
+using TestSupport::gbk;
+
+namespace {
+const QString kRosterOfTwo = QStringLiteral("[md]\r\nmd=张三 李四\r\n");
+}
+
+class MainWindowTest : public WindowFixture
+{
+protected:
+    QListWidget* studentList() { return find<QListWidget>(QStringLiteral("suiListBox2")); }
+    QPlainTextEdit* editor() { return find<QPlainTextEdit>(QStringLiteral("suiMemo1")); }
+    bool close()
+    {
+        QCloseEvent event;
+        QApplication::sendEvent(&window(), &event);
+        return event.isAccepted();
+    }
+};
+
+TEST_F(MainWindowTest, startUpShowsFirstStudentWithNamePrefixAndStoresIt)
+{
+    writeRecord(kRosterOfTwo + QStringLiteral("[py]\r\n张三=好学生\r\n"));
+    start();
+    ASSERT_EQ(studentList()->count(), 2);
+    EXPECT_EQ(studentList()->item(1)->text(), QStringLiteral("李四"));
+    EXPECT_EQ(window().currentStudent(), QStringLiteral("张三"));
+    EXPECT_EQ(editor()->toPlainText(), QStringLiteral("张三：好学生"));
+    EXPECT_TRUE(editor()->textCursor().atEnd());
+    EXPECT_EQ(recordValue(QStringLiteral("py"), QStringLiteral("张三")), QStringLiteral("张三：好学生"));
+}
+
+TEST_F(MainWindowTest, commentThatBeginsWithTheNameIsShownUnchangedAndNotWritten)
+{
+    for (const QString& stored : {QStringLiteral("张三：好学生"), QStringLiteral("张三丰是榜样"), QStringLiteral("张三好学生")}) {
+        const QByteArray file = gbk(kRosterOfTwo + QStringLiteral("[py]\r\n张三=") + stored + QStringLiteral("\r\n"));
+        TestSupport::writeFile(recordPath(), file);
+        start();
+        EXPECT_EQ(editor()->toPlainText(), stored);
+        EXPECT_EQ(TestSupport::readFile(recordPath()), file) << "nothing written";
+    }
+}
+
+TEST_F(MainWindowTest, singleEntryRosterSelectsNobody)
+{
+    for (const QString& record : {QStringLiteral("[md]\r\nmd=张三\r\n"), QString()}) {
+        if (record.isEmpty())
+            QFile::remove(recordPath());
+        else
+            writeRecord(record);
+        start();
+        EXPECT_EQ(studentList()->count(), 1);
+        EXPECT_TRUE(studentList()->selectedItems().isEmpty());
+        EXPECT_TRUE(editor()->toPlainText().isEmpty());
+    }
+    EXPECT_EQ(studentList()->item(0)->text(), QString()) << "no roster shows one empty entry";
+}
+
+TEST_F(MainWindowTest, firstStartAdoptsTheShippedCopy)
+{
+    TestSupport::writeFile(filePath(QStringLiteral("dezod.dat")), gbk(QStringLiteral("[md]\r\nmd=王五 赵六\r\n")));
+    start();
+    EXPECT_FALSE(QFile::exists(filePath(QStringLiteral("dezod.dat"))));
+    EXPECT_TRUE(QFile::exists(recordPath()));
+    EXPECT_EQ(studentList()->item(1)->text(), QStringLiteral("赵六"));
+}
+
+TEST_F(MainWindowTest, memberLabelsAndLibrariesAreLoaded)
+{
+    writeRecord(QStringLiteral("[xs]\r\n1=张三 \r\n9=李四 王五 \r\n"));
+    start();
+    // The value is read by the dialect's rules: the blank after the last name is dropped.
+    EXPECT_EQ(window().wizard()->memberText(1), QStringLiteral("张三"));
+    EXPECT_EQ(window().wizard()->memberText(9), QStringLiteral("李四 王五"));
+    EXPECT_EQ(window().wizard()->memberText(5), QString());
+    auto* duty = find<QListWidget>(QStringLiteral("libraryList5"));
+    ASSERT_EQ(duty->count(), 40);
+    EXPECT_EQ(duty->item(39)->text(), QStringLiteral("工作39。"));
+    EXPECT_EQ(find<QTabWidget>(QStringLiteral("PageControl1"))->tabText(5), QStringLiteral("工作"));
+}
+
+TEST_F(MainWindowTest, modeSwitchKeepsTabStepStudentAndText)
+{
+    writeRecord(kRosterOfTwo);
+    start();
+    auto* tabs = find<QTabWidget>(QStringLiteral("PageControl1"));
+    auto* wizard = find<QTabWidget>(QStringLiteral("PageControl2"));
+    EXPECT_TRUE(window().isManualMode());
+    tabs->setCurrentIndex(3);
+    window().selectStudent(1);
+    editor()->setPlainText(QStringLiteral("李四：认真"));
+
+    find<QPushButton>(QStringLiteral("btn2"))->click();
+    EXPECT_FALSE(window().isManualMode());
+    wizard->setCurrentIndex(4);
+    find<QPushButton>(QStringLiteral("btn1"))->click();
+    find<QPushButton>(QStringLiteral("btn2"))->click();
+    find<QPushButton>(QStringLiteral("btn1"))->click();
+
+    EXPECT_TRUE(window().isManualMode());
+    EXPECT_EQ(tabs->currentIndex(), 3);
+    EXPECT_EQ(wizard->currentIndex(), 4);
+    EXPECT_EQ(window().currentStudent(), QStringLiteral("李四"));
+    EXPECT_EQ(editor()->toPlainText(), QStringLiteral("李四：认真"));
+}
+
+TEST_F(MainWindowTest, modeButtonsShowTheOtherWindows)
+{
+    start();
+    for (const char* button : {"btn3", "btn4", "btn5", "btn6"})
+        find<QPushButton>(QString::fromLatin1(button))->click();
+    for (const char* name : {"TForm3", "TForm4", "TForm7", "PromoWindow"})
+        EXPECT_TRUE(find<QWidget>(QString::fromLatin1(name))->isVisible()) << name;
+}
+
+TEST_F(MainWindowTest, shutDownSavesLibrariesThenSetupFromOpenWindows)
+{
+    writeRecord(QStringLiteral("[setup]\r\nteacher=王老师\r\nedt7=第一中学\r\n"));
+    TestSupport::writeFile(filePath(QStringLiteral("chen.dat")), gbk(QStringLiteral("甲。\n乙。")));
+    start();
+    find<QPushButton>(QStringLiteral("btn4"))->click();
+    auto* signature = find<QLineEdit>(QStringLiteral("suiEdit1"));
+    EXPECT_EQ(signature->text(), QStringLiteral("王老师"));
+    EXPECT_EQ(find<QLineEdit>(QStringLiteral("edt7"))->text(), QStringLiteral("第一中学"));
+    signature->setText(QStringLiteral("李老师"));
+    find<QLineEdit>(QStringLiteral("edt2"))->setText(QStringLiteral("七年级"));
+
+    EXPECT_TRUE(close());
+    EXPECT_EQ(TestSupport::readFile(filePath(QStringLiteral("chen.dat"))), gbk(QStringLiteral("甲。\r\n乙。\r\n")));
+    EXPECT_EQ(recordValue(QStringLiteral("setup"), QStringLiteral("teacher")), QStringLiteral("李老师"));
+    EXPECT_EQ(recordValue(QStringLiteral("setup"), QStringLiteral("edt2")), QStringLiteral("七年级"));
+    EXPECT_TRUE(TestSupport::readFile(recordPath())
+                    .contains(gbk(QStringLiteral("teacher=李老师\r\nedt7=第一中学\r\nedt1=\r\nedt2=七年级\r\n"))));
+}
+
+TEST_F(MainWindowTest, readOnlyRecordFileKeepsTheWindowOpenAndClosingAgainRetries)
+{
+    writeRecord(QStringLiteral("[md]\r\nmd=张三\r\n"));
+    start();
+    window().libraries().replace(Category::Impression, 0, QStringLiteral("改写过的印象。"));
+    if (!TestSupport::makeImmutable(recordPath(), true))
+        GTEST_SKIP() << "file system without the immutable attribute";
+    Dialogs::takeShownTexts();
+    const bool closed = close();
+    TestSupport::makeImmutable(recordPath(), false);
+
+    EXPECT_FALSE(closed);
+    EXPECT_EQ(Dialogs::takeShownTexts(),
+              QStringList{UiGuard::errorText(QStringLiteral("Unable to write to %1").arg(recordPath()))});
+    EXPECT_EQ(LibraryFormat::parse(TestSupport::readFile(filePath(QStringLiteral("yinx.dat")))).value(0),
+              QStringLiteral("改写过的印象。"))
+        << "the libraries were written before the failure";
+    EXPECT_TRUE(close());
+    EXPECT_TRUE(Dialogs::takeShownTexts().isEmpty());
+}
+
+TEST_F(MainWindowTest, libraryThatFailsToLoadIsReportedAndItsFileSurvivesShutDown)
+{
+    const QString speaking = filePath(QStringLiteral("faya.dat"));
+    const QByteArray sentences = TestSupport::readFile(speaking);
+    QFile::remove(speaking);
+    ASSERT_TRUE(QDir(programDir()).mkdir(QStringLiteral("faya.dat")));
+    start();
+    const QStringList shown = Dialogs::takeShownTexts();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown[0].startsWith(QStringLiteral("Cannot open file \"%1\". ").arg(speaking)));
+    EXPECT_EQ(find<QListWidget>(QStringLiteral("libraryList3"))->count(), 0);
+    EXPECT_EQ(find<QListWidget>(QStringLiteral("libraryList4"))->count(), 100);
+
+    QDir(programDir()).rmdir(QStringLiteral("faya.dat"));
+    TestSupport::writeFile(speaking, sentences);
+    EXPECT_TRUE(close());
+    EXPECT_EQ(TestSupport::readFile(speaking), sentences);
+}
+
+TEST_F(MainWindowTest, outsideEditOfALibrarySurvivesShutDown)
+{
+    start();
+    const QString classroom = filePath(QStringLiteral("keta.dat"));
+    const QByteArray edited = TestSupport::numberedLibrary(QStringLiteral("外部编辑"), 100);
+    TestSupport::writeFile(classroom, edited);
+    EXPECT_TRUE(close());
+    EXPECT_EQ(TestSupport::readFile(classroom), edited);
+    EXPECT_EQ(find<QListWidget>(QStringLiteral("libraryList2"))->item(0)->text(), QStringLiteral("外部编辑0。"));
+}
+
+TEST_F(MainWindowTest, outsideEditMeetingARewordingAsksWhichToKeep)
+{
+    start();
+    const QString classroom = filePath(QStringLiteral("keta.dat"));
+    window().libraries().replace(Category::Classroom, 0, QStringLiteral("我们改写的。"));
+    TestSupport::writeFile(classroom, TestSupport::numberedLibrary(QStringLiteral("外部编辑"), 100));
+
+    Dialogs::setNextAnswer(false); // keep ours
+    EXPECT_TRUE(close());
+    const QStringList saved = LibraryFormat::parse(TestSupport::readFile(classroom));
+    EXPECT_EQ(saved.value(0), QStringLiteral("我们改写的。"));
+    EXPECT_EQ(saved.value(1), QStringLiteral("课堂1。"));
+}
+
+TEST(ErrorBox, appendsAFullStopOnlyAfterCharactersThatSortAfterIt)
+{
+    EXPECT_EQ(UiGuard::errorText(QStringLiteral("Unable to write to /x/dezod.ini")),
+              QStringLiteral("Unable to write to /x/dezod.ini."));
+    EXPECT_EQ(UiGuard::errorText(QStringLiteral("无法保存")), QStringLiteral("无法保存."));
+    EXPECT_EQ(UiGuard::errorText(QStringLiteral("Done.")), QStringLiteral("Done."));
+    EXPECT_EQ(UiGuard::errorText(QStringLiteral("Stop!")), QStringLiteral("Stop!"));
+    EXPECT_EQ(UiGuard::errorText(QStringLiteral("List index out of bounds (99)")),
+              QStringLiteral("List index out of bounds (99)"));
+}

@@ -1,0 +1,117 @@
+#include "support/TestSupport.h"
+#include "support/WindowFixture.h"
+
+#include "ui/common/Dialogs.h"
+#include "ui/wizard/GenerationWizard.h"
+#include "ui/wizard/StudentSetDialog.h"
+
+#include <QLabel>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTimer>
+
+class WizardTest : public WindowFixture
+{
+protected:
+    GenerationWizard* wizard() { return window().wizard(); }
+    StudentSetDialog* dialog() { return find<StudentSetDialog>(QStringLiteral("TForm2")); }
+    QListWidget* selectionList() { return dialog()->selectionList(); }
+    QStringList selectedNames()
+    {
+        QStringList names;
+        for (QListWidgetItem* item : selectionList()->selectedItems())
+            names.append(item->text());
+        return names;
+    }
+    // Opens the dialog for a set as the "选择学生" button does, runs `whileOpen` inside it.
+    void chooseFor(int set, const std::function<void()>& whileOpen)
+    {
+        QTimer::singleShot(0, [&] {
+            whileOpen();
+            if (dialog()->isVisible())
+                dialog()->reject();
+        });
+        find<QPushButton>(QStringLiteral("btnChoose%1").arg(set))->click();
+    }
+};
+
+TEST_F(WizardTest, nextButtonsWalkTheSevenStepsWithTheirTitles)
+{
+    start();
+    find<QPushButton>(QStringLiteral("btn2"))->click();
+    EXPECT_EQ(wizard()->step(), 1);
+    for (int step = 1; step < GenerationWizard::kStepCount; ++step) {
+        find<QPushButton>(QStringLiteral("btnNext%1").arg(step))->click();
+        EXPECT_EQ(wizard()->step(), step + 1);
+    }
+    EXPECT_EQ(wizard()->tabText(6), QStringLiteral("第七步"));
+    EXPECT_EQ(find<QPushButton>(QStringLiteral("btnCompose"))->text(), QStringLiteral("OK 请点这里"));
+    EXPECT_FALSE(wizard()->progressBar()->isVisibleTo(wizard())) << "hidden until the first run";
+}
+
+TEST_F(WizardTest, confirmingASelectionSetsTheLabelAndWritesAllNineSets)
+{
+    writeRecord(QStringLiteral("[md]\r\nmd=张三 李四 王五 赵六\r\n[xs]\r\n9=赵六 \r\n"));
+    start();
+    chooseFor(1, [&] {
+        EXPECT_TRUE(selectedNames().isEmpty());
+        selectionList()->item(3)->setSelected(true);
+        selectionList()->item(1)->setSelected(true);
+        find<QPushButton>(QStringLiteral("btnConfirm"))->click();
+    });
+    EXPECT_EQ(wizard()->memberText(1), QStringLiteral("李四 赵六 ")) << "roster order, a blank after each";
+    for (int set = 1; set <= 9; ++set) {
+        const QString expected = set == 1 ? QStringLiteral("李四 赵六") : set == 9 ? QStringLiteral("赵六") : QString();
+        EXPECT_EQ(recordValue(QStringLiteral("xs"), QString::number(set)), expected) << set;
+    }
+    EXPECT_TRUE(TestSupport::readFile(recordPath()).contains(TestSupport::gbk(QStringLiteral("1=李四 赵六 \r\n"))));
+}
+
+TEST_F(WizardTest, dialogPreselectsStoredMembersFirstEntryIgnoringCase)
+{
+    writeRecord(QStringLiteral("[md]\r\nmd=Tom 李四 tom 王五\r\n[xs]\r\n4=TOM 王五 离校生 \r\n"));
+    start();
+    chooseFor(4, [&] {
+        ASSERT_EQ(selectionList()->count(), 4);
+        EXPECT_EQ(selectedNames(), (QStringList{QStringLiteral("Tom"), QStringLiteral("王五")}));
+        find<QPushButton>(QStringLiteral("btnConfirm"))->click();
+    });
+    EXPECT_EQ(wizard()->memberText(4), QStringLiteral("Tom 王五 ")) << "a name off the roster drops out";
+}
+
+TEST_F(WizardTest, emptyConfirmationOrClosingLeavesTheSetAlone)
+{
+    writeRecord(QStringLiteral("[md]\r\nmd=张三 李四\r\n[xs]\r\n2=张三 \r\n"));
+    start();
+    chooseFor(2, [&] {
+        selectionList()->clearSelection();
+        find<QPushButton>(QStringLiteral("btnConfirm"))->click();
+    });
+    EXPECT_EQ(wizard()->memberText(2), QStringLiteral("张三"));
+    EXPECT_EQ(recordValue(QStringLiteral("xs"), QStringLiteral("2")), QStringLiteral("张三"));
+
+    const QByteArray before = TestSupport::readFile(recordPath());
+    chooseFor(2, [&] { selectionList()->item(1)->setSelected(true); }); // closed by the window button
+    EXPECT_EQ(wizard()->memberText(2), QStringLiteral("张三"));
+    EXPECT_EQ(TestSupport::readFile(recordPath()), before);
+}
+
+TEST_F(WizardTest, writeFailureKeepsTheDialogOpen)
+{
+    writeRecord(QStringLiteral("[md]\r\nmd=张三 李四\r\n"));
+    start();
+    if (!TestSupport::makeImmutable(recordPath(), true))
+        GTEST_SKIP() << "file system without the immutable attribute";
+    bool stayedOpen = false;
+    chooseFor(3, [&] {
+        selectionList()->item(0)->setSelected(true);
+        find<QPushButton>(QStringLiteral("btnConfirm"))->click();
+        stayedOpen = dialog()->isVisible();
+    });
+    TestSupport::makeImmutable(recordPath(), false);
+    EXPECT_TRUE(stayedOpen);
+    EXPECT_EQ(wizard()->memberText(3), QStringLiteral("张三 "));
+    EXPECT_EQ(Dialogs::takeShownTexts().value(0), QStringLiteral("Unable to write to %1.").arg(recordPath()));
+}
