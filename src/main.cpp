@@ -11,6 +11,7 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("Velmora"));
     QApplication::setQuitOnLastWindowClosed(false);
     Fonts::installSubstitutions();
+    QApplication::setFont(Fonts::applicationFont());
 
     SingleInstance instance;
     if (!instance.acquire()) {

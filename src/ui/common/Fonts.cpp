@@ -17,6 +17,11 @@ void installSubstitutions()
     QFont::insertSubstitutions(kKai, kai);
 }
 
+QFont applicationFont()
+{
+    return font(kHei, 14);
+}
+
 QFont font(const QString& family, int pixelSize, bool bold)
 {
     QFont f;

@@ -12,6 +12,8 @@ inline const QString kSong = QStringLiteral("宋体");
 inline const QString kKai = QStringLiteral("楷体");
 
 void installSubstitutions();
+// The default face of every window, message box and input box: Chinese in a plain sans face.
+QFont applicationFont();
 QFont font(const QString& family, int pixelSize, bool bold = false);
 
 } // namespace Fonts

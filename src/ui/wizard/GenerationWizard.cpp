@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QTabBar>
+#include <QToolButton>
 
 namespace {
 
@@ -79,15 +80,18 @@ GenerationWizard::GenerationWizard(QWidget* parent) : QTabWidget(parent)
     QWidget* step7 = newStepPage(7, QStringLiteral("第七步，马上生成学生评语"));
     wrappedText(QStringLiteral("■  点击下面的按钮即可马上生成学生评语。生成的评语将会改写原先的评语。但会允许你在常规模式下再进行手工修改。"),
                 step7, QRect(72, 104, 211, 90));
-    auto* compose = new QPushButton(style()->standardIcon(QStyle::SP_MediaPlay), QStringLiteral("OK 请点这里"), step7);
+    auto* compose = new QToolButton(step7);
     compose->setObjectName(QStringLiteral("btnCompose"));
+    compose->setText(QStringLiteral("OK 请点这里"));
+    compose->setIcon(style()->standardIcon(QStyle::SP_MediaPlay));
+    compose->setToolButtonStyle(Qt::ToolButtonTextUnderIcon); // the large picture above the caption
     compose->setGeometry(360, 72, 113, 121);
-    compose->setFlat(true);
-    compose->setIconSize(QSize(48, 48));
+    compose->setAutoRaise(true);
+    compose->setIconSize(QSize(56, 56));
     compose->setFont(Fonts::font(Fonts::kHei, 16));
-    compose->setStyleSheet(QStringLiteral("QPushButton { color: #E01010; border: 1px solid #C0C8E0; border-radius: 6px; }"
-                                          "QPushButton:hover { background: #F0F4FF; }"));
-    connect(compose, &QPushButton::clicked, this, &GenerationWizard::compositionRequested);
+    compose->setStyleSheet(QStringLiteral("QToolButton { color: #E01010; border: 1px solid #C0C8E0; border-radius: 6px; }"
+                                          "QToolButton:hover { background: #F0F4FF; }"));
+    connect(compose, &QToolButton::clicked, this, &GenerationWizard::compositionRequested);
 
     m_progressBar = new QProgressBar(step7);
     m_progressBar->setObjectName(QStringLiteral("progressBar"));

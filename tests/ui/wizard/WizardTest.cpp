@@ -5,6 +5,7 @@
 #include "ui/wizard/GenerationWizard.h"
 #include "ui/wizard/StudentSetDialog.h"
 
+#include <QDir>
 #include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -47,7 +48,7 @@ TEST_F(WizardTest, nextButtonsWalkTheSevenStepsWithTheirTitles)
         EXPECT_EQ(wizard()->step(), step + 1);
     }
     EXPECT_EQ(wizard()->tabText(6), QStringLiteral("第七步"));
-    EXPECT_EQ(find<QPushButton>(QStringLiteral("btnCompose"))->text(), QStringLiteral("OK 请点这里"));
+    EXPECT_EQ(find<QAbstractButton>(QStringLiteral("btnCompose"))->text(), QStringLiteral("OK 请点这里"));
     EXPECT_FALSE(wizard()->progressBar()->isVisibleTo(wizard())) << "hidden until the first run";
 }
 
@@ -114,4 +115,49 @@ TEST_F(WizardTest, writeFailureKeepsTheDialogOpen)
     EXPECT_TRUE(stayedOpen);
     EXPECT_EQ(wizard()->memberText(3), QStringLiteral("张三 "));
     EXPECT_EQ(Dialogs::takeShownTexts().value(0), QStringLiteral("Unable to write to %1.").arg(recordPath()));
+}
+
+TEST_F(WizardTest, stepSevenComposesTheClassAndReturnsToManualModeOnTheFirstStudent)
+{
+    writeRecord(QStringLiteral("[md]\r\nmd=张三 李四\r\n[py]\r\n张三=张三：手写的旧评语\r\n[xs]\r\n7=李四 \r\n"));
+    start();
+    find<QPushButton>(QStringLiteral("btn2"))->click();
+    wizard()->goToStep(7);
+    find<QAbstractButton>(QStringLiteral("btnCompose"))->click();
+
+    const QString first = recordValue(QStringLiteral("py"), QStringLiteral("张三"));
+    EXPECT_TRUE(first.startsWith(QStringLiteral("张三：印象"))) << first.toStdString();
+    EXPECT_FALSE(first.contains(QStringLiteral("工作"))) << "no Duty sentence outside the cadre set";
+    EXPECT_TRUE(recordValue(QStringLiteral("py"), QStringLiteral("李四")).contains(QStringLiteral("工作")));
+    EXPECT_TRUE(window().isManualMode());
+    EXPECT_EQ(window().currentStudent(), QStringLiteral("张三"));
+    EXPECT_EQ(find<QPlainTextEdit>(QStringLiteral("suiMemo1"))->toPlainText(), first);
+    EXPECT_TRUE(wizard()->progressBar()->isVisibleTo(wizard()));
+    EXPECT_EQ(wizard()->progressBar()->value(), 100);
+    EXPECT_EQ(wizard()->step(), 7);
+    EXPECT_EQ(Dialogs::takeShownTexts(),
+              QStringList{QStringLiteral("学生评语成功生成！\r\r你可以在常规模式下进行再修改！")});
+
+    const QDir backups(filePath(QStringLiteral("backup")));
+    const QStringList saved = backups.entryList(QDir::Files);
+    ASSERT_EQ(saved.size(), 1);
+    EXPECT_TRUE(TestSupport::readFile(backups.filePath(saved[0])).contains(TestSupport::gbk(QStringLiteral("手写的旧评语"))));
+}
+
+TEST_F(WizardTest, failedRunStoresNothingAndStaysInAutomaticMode)
+{
+    writeRecord(QStringLiteral("[md]\r\nmd=张三 李四\r\n[py]\r\n张三=张三：手写的旧评语\r\n"));
+    TestSupport::writeFile(filePath(QStringLiteral("yinx.dat")), QByteArray()); // every draw falls past the end
+    start();
+    const QByteArray before = TestSupport::readFile(recordPath());
+    find<QPushButton>(QStringLiteral("btn2"))->click();
+    wizard()->goToStep(7);
+    find<QAbstractButton>(QStringLiteral("btnCompose"))->click();
+
+    const QStringList shown = Dialogs::takeShownTexts();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown[0].startsWith(QStringLiteral("List index out of bounds ("))) << shown[0].toStdString();
+    EXPECT_EQ(TestSupport::readFile(recordPath()), before);
+    EXPECT_FALSE(window().isManualMode());
+    EXPECT_EQ(find<QPlainTextEdit>(QStringLiteral("suiMemo1"))->toPlainText(), QStringLiteral("张三：手写的旧评语"));
 }
