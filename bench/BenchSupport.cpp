@@ -77,7 +77,8 @@ void writeLibraries(const QString& directory)
         QStringList sentences;
         for (int i = 0; i < categoryInfo(category).requiredCount; ++i)
             sentences.append(chineseText(i + 100 * indexOf(category), kSentenceLength - 1) + u'。');
-        writeFile(QDir(directory).filePath(categoryInfo(category).fileName), LibraryFormat::serialize(sentences));
+        writeFile(QDir(directory).filePath(categoryInfo(category).fileName),
+                  LibraryFormat::serialize(sentences));
     }
 }
 

@@ -17,7 +17,7 @@ DocumentWindow::DocumentWindow(const RecordFile& recordFile, QWidget* parent)
     setFont(Fonts::font(Fonts::kSong, 14));
 
     static const std::array<QString, kFieldCount> captions = {
-        QStringLiteral("班主任名："), QStringLiteral("年级："),   QStringLiteral("班级："),
+        QStringLiteral("班主任名："), QStringLiteral("年级："),     QStringLiteral("班级："),
         QStringLiteral("班男生数："), QStringLiteral("班女生数："), QStringLiteral("班学生数："),
         QStringLiteral("校名："),     QStringLiteral("任教学科："),
     };

@@ -13,7 +13,8 @@ QString perUserName(const QString& name)
 
 SingleInstance::SingleInstance(const QString& name, QObject* parent)
     : QObject(parent), m_name(name),
-      m_lock(std::make_unique<QLockFile>(QDir(QDir::tempPath()).filePath(perUserName(name) + QStringLiteral(".lock"))))
+      m_lock(std::make_unique<QLockFile>(
+          QDir(QDir::tempPath()).filePath(perUserName(name) + QStringLiteral(".lock"))))
 {
     // Only a dead owner makes the lock stale, never its age.
     m_lock->setStaleLockTime(0);

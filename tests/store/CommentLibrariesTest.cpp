@@ -27,7 +27,9 @@ TEST(LibraryFormat, cutsLinesLikeTheFileFormatSays)
         {"LF only", gbk(a + QStringLiteral("\n") + b + QStringLiteral("\n")), {a, b}},
         {"lone CR", gbk(a + QStringLiteral("\r") + b), {a, b}},
         {"blank line keeps positions", gbk(a + QStringLiteral("\r\n\r\n") + b), {a, QString(), b}},
-        {"nothing trimmed", gbk(QStringLiteral(" ") + a + QStringLiteral("\t\r\n")), {QStringLiteral(" ") + a + u'\t'}},
+        {"nothing trimmed",
+         gbk(QStringLiteral(" ") + a + QStringLiteral("\t\r\n")),
+         {QStringLiteral(" ") + a + u'\t'}},
         {"NUL ends the text", gbk(a + QStringLiteral("\r\n")) + QByteArray("\0", 1) + gbk(b), {a}},
         {"empty file", QByteArray(), {}},
     };
@@ -48,7 +50,8 @@ protected:
     void SetUp() override
     {
         for (const Category category : kAllCategories)
-            TestSupport::writeFile(path(category), TestSupport::numberedLibrary(categoryInfo(category).tabCaption, 3));
+            TestSupport::writeFile(path(category),
+                                   TestSupport::numberedLibrary(categoryInfo(category).tabCaption, 3));
     }
     QString path(Category category) const { return dir.filePath(categoryInfo(category).fileName); }
 
@@ -73,7 +76,8 @@ TEST_F(CommentLibrariesTest, unreadableLibraryIsReportedLoadsTheRestAndKeepsItsF
     ASSERT_TRUE(QDir(dir.path()).mkdir(categoryInfo(Category::Speaking).fileName));
     const QStringList errors = libraries.loadAll();
     ASSERT_EQ(errors.size(), 1);
-    EXPECT_TRUE(errors[0].startsWith(QStringLiteral("Cannot open file \"%1\". ").arg(path(Category::Speaking))))
+    EXPECT_TRUE(
+        errors[0].startsWith(QStringLiteral("Cannot open file \"%1\". ").arg(path(Category::Speaking))))
         << errors[0].toStdString();
     EXPECT_FALSE(libraries.isLoaded(Category::Speaking));
     EXPECT_EQ(libraries.count(Category::Homework), 3) << "the libraries after it still load";
@@ -106,7 +110,8 @@ TEST_F(CommentLibrariesTest, saveFailureStopsAtThatLibrary)
         libraries.saveAll();
         ADD_FAILURE() << "save to a read-only library reported success";
     } catch (const VelmoraError& error) {
-        EXPECT_TRUE(error.message().startsWith(QStringLiteral("Cannot create file \"%1\". ").arg(path(Category::Duty))));
+        EXPECT_TRUE(error.message().startsWith(
+            QStringLiteral("Cannot create file \"%1\". ").arg(path(Category::Duty))));
     }
     TestSupport::makeImmutable(path(Category::Duty), false);
     EXPECT_EQ(LibraryFormat::parse(TestSupport::readFile(path(Category::Expectation))).value(0),

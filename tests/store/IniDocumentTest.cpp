@@ -25,14 +25,14 @@ struct ReadCase
 TEST(IniDocument, readsByTheDialectRules)
 {
     const ReadCase cases[] = {
-        {"plain value", QStringLiteral("[md]\r\nmd=张三 李四\r\n"), QStringLiteral("md"), QStringLiteral("md"),
-         QStringLiteral("张三 李四")},
-        {"blank after = dropped", QStringLiteral("[md]\r\nmd= 张三\r\n"), QStringLiteral("md"), QStringLiteral("md"),
-         QStringLiteral("张三")},
+        {"plain value", QStringLiteral("[md]\r\nmd=张三 李四\r\n"), QStringLiteral("md"),
+         QStringLiteral("md"), QStringLiteral("张三 李四")},
+        {"blank after = dropped", QStringLiteral("[md]\r\nmd= 张三\r\n"), QStringLiteral("md"),
+         QStringLiteral("md"), QStringLiteral("张三")},
         {"tabs and blanks around", QStringLiteral("[py]\r\n 张三 =\t好学生 \t\r\n"), QStringLiteral("py"),
          QStringLiteral("张三"), QStringLiteral("好学生")},
-        {"single quotes removed", QStringLiteral("[py]\r\n张三='好'\r\n"), QStringLiteral("py"), QStringLiteral("张三"),
-         QStringLiteral("好")},
+        {"single quotes removed", QStringLiteral("[py]\r\n张三='好'\r\n"), QStringLiteral("py"),
+         QStringLiteral("张三"), QStringLiteral("好")},
         {"double quotes removed", QStringLiteral("[py]\r\n张三=\"好\"\r\n"), QStringLiteral("py"),
          QStringLiteral("张三"), QStringLiteral("好")},
         {"unmatched quotes kept", QStringLiteral("[py]\r\n张三='好\"\r\n"), QStringLiteral("py"),
@@ -49,8 +49,8 @@ TEST(IniDocument, readsByTheDialectRules)
          QStringLiteral("1"), QString()},
         {"empty value", QStringLiteral("[setup]\r\nteacher=\r\n"), QStringLiteral("setup"),
          QStringLiteral("teacher"), QString()},
-        {"value holding =", QStringLiteral("[py]\r\n张三=a=b\r\n"), QStringLiteral("py"), QStringLiteral("张三"),
-         QStringLiteral("a=b")},
+        {"value holding =", QStringLiteral("[py]\r\n张三=a=b\r\n"), QStringLiteral("py"),
+         QStringLiteral("张三"), QStringLiteral("a=b")},
     };
     for (const ReadCase& c : cases) {
         const IniDocument document(gbk(c.file));
@@ -87,7 +87,8 @@ TEST(IniDocument, addsKeysAtTheEndOfTheirSectionAndKeepsOtherBytes)
     IniDocument document(original);
     document.setValue(u"md", u"extra", u"v");
     document.setValue(u"py", u"y", u"2");
-    EXPECT_EQ(document.bytes(), gbk(QStringLiteral("; kept\r\n[md]\r\nmd=张三\r\nextra=v\r\n\r\n[py]\nx=1\ny=2\r\n")));
+    EXPECT_EQ(document.bytes(),
+              gbk(QStringLiteral("; kept\r\n[md]\r\nmd=张三\r\nextra=v\r\n\r\n[py]\nx=1\ny=2\r\n")));
 
     IniDocument unterminated(gbk(QStringLiteral("[py]\r\nx=1")));
     unterminated.setValue(u"py", u"y", u"2");
@@ -124,7 +125,7 @@ TEST(IniDocument, storesValuesWithoutLineBreaksByteForByte)
 
 TEST(IniDocument, refusesKeysTheFormatCannotHold)
 {
-    const QString badKeys[] = {QStringLiteral("a=b"),  QStringLiteral("张\n三"), QStringLiteral("[张三]"),
+    const QString badKeys[] = {QStringLiteral("a=b"),   QStringLiteral("张\n三"), QStringLiteral("[张三]"),
                                QStringLiteral(" 张三"), QStringLiteral("张三\t"), QString()};
     for (const QString& key : badKeys) {
         IniDocument document(gbk(QStringLiteral("[py]\r\n张三=好\r\n")));
@@ -136,7 +137,8 @@ TEST(IniDocument, refusesKeysTheFormatCannotHold)
 
 TEST(IniDocument, setsManyKeysInOnePassLikeSingleWrites)
 {
-    const QByteArray original = gbk(QStringLiteral("[md]\r\nmd=a\r\n[py]\r\nA=old\r\nb=keep\r\n[xs]\r\n1=x\r\n"));
+    const QByteArray original =
+        gbk(QStringLiteral("[md]\r\nmd=a\r\n[py]\r\nA=old\r\nb=keep\r\n[xs]\r\n1=x\r\n"));
     IniDocument batch(original);
     batch.setValues(u"py", {{QStringLiteral("c"), QStringLiteral("new")},
                             {QStringLiteral("a"), QStringLiteral("first")},
@@ -148,8 +150,9 @@ TEST(IniDocument, setsManyKeysInOnePassLikeSingleWrites)
     single.setValue(u"py", u"c", u"newer");
     single.setValue(u"py", u"a", u"second");
     EXPECT_EQ(batch.bytes(), single.bytes());
-    EXPECT_EQ(batch.bytes(),
-              gbk(QStringLiteral("[md]\r\nmd=a\r\n[py]\r\nA=second\r\nb=keep\r\nc=newer\r\n[xs]\r\n1=x\r\n")));
+    EXPECT_EQ(
+        batch.bytes(),
+        gbk(QStringLiteral("[md]\r\nmd=a\r\n[py]\r\nA=second\r\nb=keep\r\nc=newer\r\n[xs]\r\n1=x\r\n")));
 }
 
 TEST(IniDocument, readsAUtf8FileWithByteOrderMark)

@@ -16,7 +16,8 @@ TEST(NameList, splitsByTheOneRule)
         {QStringLiteral("  张三   李四"), {QStringLiteral("张三"), QStringLiteral("李四")}},
         {QStringLiteral("张三\u3000李四"), {QStringLiteral("张三\u3000李四")}},
         {QStringLiteral("张三\t李四"), {QStringLiteral("张三\t李四")}},
-        {QStringLiteral("张三 李四 张三"), {QStringLiteral("张三"), QStringLiteral("李四"), QStringLiteral("张三")}},
+        {QStringLiteral("张三 李四 张三"),
+         {QStringLiteral("张三"), QStringLiteral("李四"), QStringLiteral("张三")}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(NameList::split(c.text), c.names) << c.text.toStdString();

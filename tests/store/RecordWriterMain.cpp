@@ -15,6 +15,7 @@ int main(int argc, char** argv)
     for (long long n = 1;; ++n) {
         const QString stamp = QString::number(n);
         record.write(RecordFile::kCommentSection, QStringLiteral("张三"),
-                     stamp + QStringLiteral("：") + QString(300, QChar(0x597D)) + QStringLiteral("：") + stamp);
+                     stamp + QStringLiteral("：") + QString(300, QChar(0x597D)) + QStringLiteral("：") +
+                         stamp);
     }
 }

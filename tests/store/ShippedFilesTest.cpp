@@ -33,7 +33,8 @@ void expectStrictGbkWithCrLf(const QByteArray& bytes, const QString& name)
             ASSERT_TRUE(i > 0 && bytes[i - 1] == '\r') << name.toStdString() << ": bare LF at byte " << i;
         }
         if (bytes[i] == '\r') {
-            ASSERT_TRUE(i + 1 < bytes.size() && bytes[i + 1] == '\n') << name.toStdString() << ": bare CR at " << i;
+            ASSERT_TRUE(i + 1 < bytes.size() && bytes[i + 1] == '\n')
+                << name.toStdString() << ": bare CR at " << i;
         }
     }
     EXPECT_TRUE(bytes.endsWith("\r\n")) << name.toStdString();

@@ -38,8 +38,8 @@ QByteArray readFile(const QString& path)
 
 bool makeImmutable(const QString& path, bool immutable)
 {
-    return QProcess::execute(QStringLiteral("chattr"), {immutable ? QStringLiteral("+i") : QStringLiteral("-i"), path}) ==
-           0;
+    return QProcess::execute(QStringLiteral("chattr"),
+                             {immutable ? QStringLiteral("+i") : QStringLiteral("-i"), path}) == 0;
 }
 
 void copyShippedLibraries(const QString& programDir)

@@ -12,7 +12,8 @@ void WindowFixture::SetUp()
     Dialogs::takeShownTexts();
     for (const Category category : kAllCategories) {
         const CategoryInfo& info = categoryInfo(category);
-        TestSupport::writeFile(filePath(info.fileName), TestSupport::numberedLibrary(info.tabCaption, info.requiredCount));
+        TestSupport::writeFile(filePath(info.fileName),
+                               TestSupport::numberedLibrary(info.tabCaption, info.requiredCount));
     }
 }
 

@@ -28,8 +28,7 @@ protected:
     MainWindow& start();
     MainWindow& window() { return *m_window; }
 
-    template <typename T>
-    T* find(const QString& objectName) const
+    template <typename T> T* find(const QString& objectName) const
     {
         T* widget = m_window->findChild<T*>(objectName);
         EXPECT_NE(widget, nullptr) << "no widget named " << objectName.toStdString();

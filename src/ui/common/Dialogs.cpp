@@ -50,7 +50,8 @@ void Dialogs::message(QWidget* parent, const QString& title, const QString& text
         return;
     }
     // Velmora's messages break lines with carriage returns alone; Qt's labels want line feeds.
-    const QString shown = QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
+    const QString shown =
+        QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
     QMessageBox box(icon == Icon::Stop          ? QMessageBox::Critical
                     : icon == Icon::Information ? QMessageBox::Information
                                                 : QMessageBox::NoIcon,

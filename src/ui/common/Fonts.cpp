@@ -10,8 +10,8 @@ void installSubstitutions()
                              QStringLiteral("Microsoft YaHei"), QStringLiteral("SimHei")};
     const QStringList song = {QStringLiteral("Noto Serif CJK SC"), QStringLiteral("AR PL UMing CN"),
                               QStringLiteral("SimSun"), QStringLiteral("Noto Sans CJK SC")};
-    const QStringList kai = {QStringLiteral("AR PL UKai CN"), QStringLiteral("KaiTi"), QStringLiteral("STKaiti"),
-                             QStringLiteral("Noto Serif CJK SC")};
+    const QStringList kai = {QStringLiteral("AR PL UKai CN"), QStringLiteral("KaiTi"),
+                             QStringLiteral("STKaiti"), QStringLiteral("Noto Serif CJK SC")};
     QFont::insertSubstitutions(kHei, hei);
     QFont::insertSubstitutions(kSong, song);
     QFont::insertSubstitutions(kKai, kai);

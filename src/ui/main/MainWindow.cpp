@@ -99,8 +99,8 @@ int commentCharacterCount(const QString& text, const QString& student)
 } // namespace
 
 MainWindow::MainWindow(const QString& programDir, QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                          Qt::WindowCloseButtonHint),
+    : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
       m_programDir(programDir), m_recordFile(RecordFile::inDirectory(programDir)), m_libraries(programDir)
 {
     setObjectName(QStringLiteral("TForm1"));
@@ -150,9 +150,8 @@ void MainWindow::buildLayout()
 
     m_wizard = new GenerationWizard(workArea);
     m_wizard->setGeometry(12, 10, 568, 255);
-    connect(m_wizard, &GenerationWizard::chooseStudentsRequested, this, [this](int set) {
-        m_studentSetDialog->openForSet(set, roster());
-    });
+    connect(m_wizard, &GenerationWizard::chooseStudentsRequested, this,
+            [this](int set) { m_studentSetDialog->openForSet(set, roster()); });
     connect(m_wizard, &GenerationWizard::compositionRequested, this, [this] { runComposition(); });
 
     m_studentList = new QListWidget(workArea);
@@ -218,10 +217,13 @@ QWidget* MainWindow::buildModeColumn()
         button->setObjectName(QString::fromLatin1(b.name));
         button->setGeometry(24, b.top, 153, 38);
         button->setFont(Fonts::font(Fonts::kHei, 16));
-        button->setStyleSheet(QStringLiteral("QPushButton { color: navy; text-align: left; padding-left: 10px; }"));
+        button->setStyleSheet(
+            QStringLiteral("QPushButton { color: navy; text-align: left; padding-left: 10px; }"));
         button->setIconSize(QSize(20, 20));
     }
-    auto button = [column](const char* name) { return column->findChild<QPushButton*>(QString::fromLatin1(name)); };
+    auto button = [column](const char* name) {
+        return column->findChild<QPushButton*>(QString::fromLatin1(name));
+    };
     connect(button("btn1"), &QPushButton::clicked, this, [this] { setManualMode(true); });
     connect(button("btn2"), &QPushButton::clicked, this, [this] { setManualMode(false); });
     auto showWindow = [](QWidget* window) {
@@ -231,7 +233,8 @@ QWidget* MainWindow::buildModeColumn()
     };
     connect(button("btn3"), &QPushButton::clicked, this, [this, showWindow] { showWindow(m_rosterDialog); });
     connect(button("btn4"), &QPushButton::clicked, this, [this, showWindow] { showWindow(m_outputDialog); });
-    connect(button("btn5"), &QPushButton::clicked, this, [this, showWindow] { showWindow(m_documentWindow); });
+    connect(button("btn5"), &QPushButton::clicked, this,
+            [this, showWindow] { showWindow(m_documentWindow); });
     connect(button("btn6"), &QPushButton::clicked, this, [this, showWindow] { showWindow(m_promoWindow); });
     return column;
 }
@@ -273,10 +276,11 @@ QWidget* MainWindow::buildLibraryTabs()
         connect(list, &QListWidget::currentRowChanged, this,
                 [this, category](int row) { onLibrarySentenceSelected(category, row); });
         connect(list, &QListWidget::itemDoubleClicked, this, [this, category] { insertSentence(category); });
-        connect(list, &QListWidget::customContextMenuRequested, this, [this, category, list](const QPoint& pos) {
-            m_menuCategory = category;
-            m_libraryMenu->popup(list->viewport()->mapToGlobal(pos));
-        });
+        connect(list, &QListWidget::customContextMenuRequested, this,
+                [this, category, list](const QPoint& pos) {
+                    m_menuCategory = category;
+                    m_libraryMenu->popup(list->viewport()->mapToGlobal(pos));
+                });
         m_libraryLists[static_cast<std::size_t>(indexOf(category))] = list;
         m_libraryTabs->addTab(list, categoryInfo(category).tabCaption);
     }
@@ -369,7 +373,8 @@ void MainWindow::onEditorChanged()
 void MainWindow::updateCharacterCount()
 {
     m_characterCount->setText(
-        QStringLiteral("评语字数：%1").arg(commentCharacterCount(m_commentEditor->toPlainText(), currentStudent())));
+        QStringLiteral("评语字数：%1")
+            .arg(commentCharacterCount(m_commentEditor->toPlainText(), currentStudent())));
 }
 
 bool MainWindow::isManualMode() const
@@ -412,9 +417,9 @@ void MainWindow::rewordSentence(Category category)
     if (!item || !item->isSelected())
         return;
     const int row = list->row(item);
-    const std::optional<QString> answer = Dialogs::getText(this, QStringLiteral("设置评语 "),
-                                                           QStringLiteral("请设置评语内容    "),
-                                                           m_libraries.sentences(category).value(row));
+    const std::optional<QString> answer =
+        Dialogs::getText(this, QStringLiteral("设置评语 "), QStringLiteral("请设置评语内容    "),
+                         m_libraries.sentences(category).value(row));
     if (!answer || trimBlanksAndControls(*answer).isEmpty())
         return;
     UiGuard::run(this, [&] {
@@ -504,7 +509,8 @@ void MainWindow::runComposition()
         return;
     setManualMode(true);
     Dialogs::message(this, QCoreApplication::applicationName(),
-                     QStringLiteral("学生评语成功生成！\r\r你可以在常规模式下进行再修改！"), Dialogs::Icon::None);
+                     QStringLiteral("学生评语成功生成！\r\r你可以在常规模式下进行再修改！"),
+                     Dialogs::Icon::None);
 }
 
 void MainWindow::bringToFront()

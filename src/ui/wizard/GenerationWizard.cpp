@@ -62,13 +62,18 @@ GenerationWizard::GenerationWizard(QWidget* parent) : QTabWidget(parent)
     setStyleSheet(QStringLiteral("QTabBar::tab { color: navy; padding: 4px 8px; }"));
 
     QWidget* step1 = newStepPage(1, QStringLiteral("第一步，请仔细阅读说明书"));
-    wrappedText(QStringLiteral("■  当你设置“下列学生不够遵守纪律”时，软件即约定班中的其它学生“遵守纪律”。当你选择了“成绩优秀”和“成绩"
+    wrappedText(QStringLiteral("■  "
+                               "当你设置“下列学生不够遵守纪律”时，软件即约定班中的其它学生“遵守纪律”。当你选"
+                               "择了“成绩优秀”和“成绩"
                                "差劣”，那么其余学生就默认“成绩中等”了。这是本软件智能模式的设计思路。"),
                 step1, QRect(32, 72, 466, 45));
-    wrappedText(QStringLiteral("■  当你选择本智能模式时，生成的每一句评语都是按你的设置要求进行〖随机〗生成，由于本软件评语库庞大，因此"
+    wrappedText(QStringLiteral("■  "
+                               "当你选择本智能模式时，生成的每一句评语都是按你的设置要求进行〖随机〗生成，由"
+                               "于本软件评语库庞大，因此"
                                "评语一般不会重复。"),
                 step1, QRect(32, 126, 466, 30));
-    auto* promise = new GradientLabel(QStringLiteral("三分钟生成全班评语，保证准确无误，保证绝无重复！"), kBlue, kRed, step1);
+    auto* promise = new GradientLabel(QStringLiteral("三分钟生成全班评语，保证准确无误，保证绝无重复！"),
+                                      kBlue, kRed, step1);
     promise->setFont(Fonts::font(Fonts::kHei, 19));
     promise->setGeometry(32, 176, 480, 22);
 
@@ -78,7 +83,9 @@ GenerationWizard::GenerationWizard(QWidget* parent) : QTabWidget(parent)
         addSetRow(widget(row.step - 1), row.set, row.caption, row.upper ? 88 : 150);
 
     QWidget* step7 = newStepPage(7, QStringLiteral("第七步，马上生成学生评语"));
-    wrappedText(QStringLiteral("■  点击下面的按钮即可马上生成学生评语。生成的评语将会改写原先的评语。但会允许你在常规模式下再进行手工修改。"),
+    wrappedText(QStringLiteral("■  "
+                               "点击下面的按钮即可马上生成学生评语。生成的评语将会改写原先的评语。但会允许你"
+                               "在常规模式下再进行手工修改。"),
                 step7, QRect(72, 104, 211, 90));
     auto* compose = new QToolButton(step7);
     compose->setObjectName(QStringLiteral("btnCompose"));
@@ -89,8 +96,9 @@ GenerationWizard::GenerationWizard(QWidget* parent) : QTabWidget(parent)
     compose->setAutoRaise(true);
     compose->setIconSize(QSize(56, 56));
     compose->setFont(Fonts::font(Fonts::kHei, 16));
-    compose->setStyleSheet(QStringLiteral("QToolButton { color: #E01010; border: 1px solid #C0C8E0; border-radius: 6px; }"
-                                          "QToolButton:hover { background: #F0F4FF; }"));
+    compose->setStyleSheet(
+        QStringLiteral("QToolButton { color: #E01010; border: 1px solid #C0C8E0; border-radius: 6px; }"
+                       "QToolButton:hover { background: #F0F4FF; }"));
     connect(compose, &QToolButton::clicked, this, &GenerationWizard::compositionRequested);
 
     m_progressBar = new QProgressBar(step7);
@@ -100,7 +108,8 @@ GenerationWizard::GenerationWizard(QWidget* parent) : QTabWidget(parent)
     m_progressBar->setAlignment(Qt::AlignCenter);
     m_progressBar->setStyleSheet(QStringLiteral(
         "QProgressBar { border: 1px inset #A0A0A0; color: white; font-size: 13px; background: #E8E8F0; }"
-        "QProgressBar::chunk { background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 #1030D0, stop:1 #E01010); }"));
+        "QProgressBar::chunk { background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 #1030D0, stop:1 "
+        "#E01010); }"));
     m_progressBar->hide();
 }
 

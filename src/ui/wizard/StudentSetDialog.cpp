@@ -43,14 +43,15 @@ StudentSetDialog::StudentSetDialog(const RecordFile& recordFile, GenerationWizar
     hint->setGeometry(40, 50, 250, 18);
     hint->setFont(Fonts::font(Fonts::kSong, 13));
 
-    auto* confirmButton =
-        new QPushButton(style()->standardIcon(QStyle::SP_DialogApplyButton), QStringLiteral("名单选择确认"), upper);
+    auto* confirmButton = new QPushButton(style()->standardIcon(QStyle::SP_DialogApplyButton),
+                                          QStringLiteral("名单选择确认"), upper);
     confirmButton->setObjectName(QStringLiteral("btnConfirm"));
     confirmButton->setGeometry(304, 6, 121, 69);
     confirmButton->setFlat(true);
     confirmButton->setFont(Fonts::font(Fonts::kSong, 16));
-    confirmButton->setStyleSheet(QStringLiteral("QPushButton { color: #E01010; border: 1px solid #C0C8E0; "
-                                                "border-radius: 6px; } QPushButton:hover { background: #F0F4FF; }"));
+    confirmButton->setStyleSheet(
+        QStringLiteral("QPushButton { color: #E01010; border: 1px solid #C0C8E0; "
+                       "border-radius: 6px; } QPushButton:hover { background: #F0F4FF; }"));
     connect(confirmButton, &QPushButton::clicked, this, &StudentSetDialog::confirm);
 
     QFrame* lower = panel(this, QRect(16, 112, 457, 241));
@@ -84,7 +85,8 @@ void StudentSetDialog::prepare(int set, const QStringList& roster)
     const QStringList members =
         NameList::split(m_recordFile.read(RecordFile::kSetSection, QString::number(set)));
     for (const QString& name : members) {
-        if (const auto it = firstRow.constFind(NameList::foldName(name)); it != firstRow.cend() && !name.isEmpty())
+        if (const auto it = firstRow.constFind(NameList::foldName(name));
+            it != firstRow.cend() && !name.isEmpty())
             m_selectionList->item(*it)->setSelected(true);
     }
 }

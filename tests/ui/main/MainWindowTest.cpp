@@ -49,8 +49,10 @@ TEST_F(MainWindowTest, startUpShowsFirstStudentWithNamePrefixAndStoresIt)
 
 TEST_F(MainWindowTest, commentThatBeginsWithTheNameIsShownUnchangedAndNotWritten)
 {
-    for (const QString& stored : {QStringLiteral("张三：好学生"), QStringLiteral("张三丰是榜样"), QStringLiteral("张三好学生")}) {
-        const QByteArray file = gbk(kRosterOfTwo + QStringLiteral("[py]\r\n张三=") + stored + QStringLiteral("\r\n"));
+    for (const QString& stored :
+         {QStringLiteral("张三：好学生"), QStringLiteral("张三丰是榜样"), QStringLiteral("张三好学生")}) {
+        const QByteArray file =
+            gbk(kRosterOfTwo + QStringLiteral("[py]\r\n张三=") + stored + QStringLiteral("\r\n"));
         TestSupport::writeFile(recordPath(), file);
         start();
         EXPECT_EQ(editor()->toPlainText(), stored);
@@ -75,7 +77,8 @@ TEST_F(MainWindowTest, singleEntryRosterSelectsNobody)
 
 TEST_F(MainWindowTest, firstStartAdoptsTheShippedCopy)
 {
-    TestSupport::writeFile(filePath(QStringLiteral("dezod.dat")), gbk(QStringLiteral("[md]\r\nmd=王五 赵六\r\n")));
+    TestSupport::writeFile(filePath(QStringLiteral("dezod.dat")),
+                           gbk(QStringLiteral("[md]\r\nmd=王五 赵六\r\n")));
     start();
     EXPECT_FALSE(QFile::exists(filePath(QStringLiteral("dezod.dat"))));
     EXPECT_TRUE(QFile::exists(recordPath()));
@@ -143,11 +146,13 @@ TEST_F(MainWindowTest, shutDownSavesLibrariesThenSetupFromOpenWindows)
     find<QLineEdit>(QStringLiteral("edt2"))->setText(QStringLiteral("七年级"));
 
     EXPECT_TRUE(close());
-    EXPECT_EQ(TestSupport::readFile(filePath(QStringLiteral("chen.dat"))), gbk(QStringLiteral("甲。\r\n乙。\r\n")));
+    EXPECT_EQ(TestSupport::readFile(filePath(QStringLiteral("chen.dat"))),
+              gbk(QStringLiteral("甲。\r\n乙。\r\n")));
     EXPECT_EQ(recordValue(QStringLiteral("setup"), QStringLiteral("teacher")), QStringLiteral("李老师"));
     EXPECT_EQ(recordValue(QStringLiteral("setup"), QStringLiteral("edt2")), QStringLiteral("七年级"));
-    EXPECT_TRUE(TestSupport::readFile(recordPath())
-                    .contains(gbk(QStringLiteral("teacher=李老师\r\nedt7=第一中学\r\nedt1=\r\nedt2=七年级\r\n"))));
+    EXPECT_TRUE(
+        TestSupport::readFile(recordPath())
+            .contains(gbk(QStringLiteral("teacher=李老师\r\nedt7=第一中学\r\nedt1=\r\nedt2=七年级\r\n"))));
 }
 
 TEST_F(MainWindowTest, readOnlyRecordFileKeepsTheWindowOpenAndClosingAgainRetries)
@@ -198,7 +203,8 @@ TEST_F(MainWindowTest, outsideEditOfALibrarySurvivesShutDown)
     TestSupport::writeFile(classroom, edited);
     EXPECT_TRUE(close());
     EXPECT_EQ(TestSupport::readFile(classroom), edited);
-    EXPECT_EQ(find<QListWidget>(QStringLiteral("libraryList2"))->item(0)->text(), QStringLiteral("外部编辑0。"));
+    EXPECT_EQ(find<QListWidget>(QStringLiteral("libraryList2"))->item(0)->text(),
+              QStringLiteral("外部编辑0。"));
 }
 
 TEST_F(MainWindowTest, outsideEditMeetingARewordingAsksWhichToKeep)

@@ -5,8 +5,8 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QInputMethodEvent>
 #include <QFile>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
@@ -28,7 +28,10 @@ protected:
     QListWidget* studentList() { return find<QListWidget>(QStringLiteral("suiListBox2")); }
     QPlainTextEdit* editor() { return find<QPlainTextEdit>(QStringLiteral("suiMemo1")); }
     QListWidget* library(int index) { return find<QListWidget>(QStringLiteral("libraryList%1").arg(index)); }
-    QAction* menuAction(const char* name) { return find<QMenu>(QStringLiteral("pm2"))->findChild<QAction*>(QString::fromLatin1(name)); }
+    QAction* menuAction(const char* name)
+    {
+        return find<QMenu>(QStringLiteral("pm2"))->findChild<QAction*>(QString::fromLatin1(name));
+    }
     QString stored(const QString& name) { return recordValue(QStringLiteral("py"), name); }
 
     void clickStudent(int row)
@@ -69,7 +72,8 @@ TEST_F(ManualCommentingTest, everyKeystrokeIsStoredAtOnce)
     EXPECT_EQ(stored(QStringLiteral("张三")), QStringLiteral("张三：认真"));
     QTest::keyClick(editor(), Qt::Key_Return);
     typeChinese(QStringLiteral("踏实"));
-    EXPECT_EQ(stored(QStringLiteral("张三")), QStringLiteral("张三：认真\n踏实")) << "line breaks read back whole";
+    EXPECT_EQ(stored(QStringLiteral("张三")), QStringLiteral("张三：认真\n踏实"))
+        << "line breaks read back whole";
     EXPECT_EQ(find<QLabel>(QStringLiteral("lblCharacterCount"))->text(), QStringLiteral("评语字数：4"));
 
     editor()->clear();
@@ -146,7 +150,8 @@ TEST_F(ManualCommentingTest, rewordingReplacesTheSentenceOnlyForANonBlankAnswer)
     menuAction("N2")->trigger();
     Dialogs::setNextAnswer(std::optional<QString>());
     menuAction("N2")->trigger();
-    EXPECT_EQ(Dialogs::takeShownTexts(), (QStringList{QStringLiteral("请设置评语内容    "), QStringLiteral("请设置评语内容    ")}));
+    EXPECT_EQ(Dialogs::takeShownTexts(),
+              (QStringList{QStringLiteral("请设置评语内容    "), QStringLiteral("请设置评语内容    ")}));
     EXPECT_EQ(list->item(2)->text(), QStringLiteral("发言2。"));
     EXPECT_FALSE(window().libraries().hasRewording(Category::Speaking));
 

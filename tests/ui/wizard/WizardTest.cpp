@@ -64,10 +64,13 @@ TEST_F(WizardTest, confirmingASelectionSetsTheLabelAndWritesAllNineSets)
     });
     EXPECT_EQ(wizard()->memberText(1), QStringLiteral("李四 赵六 ")) << "roster order, a blank after each";
     for (int set = 1; set <= 9; ++set) {
-        const QString expected = set == 1 ? QStringLiteral("李四 赵六") : set == 9 ? QStringLiteral("赵六") : QString();
+        const QString expected = set == 1   ? QStringLiteral("李四 赵六")
+                                 : set == 9 ? QStringLiteral("赵六")
+                                            : QString();
         EXPECT_EQ(recordValue(QStringLiteral("xs"), QString::number(set)), expected) << set;
     }
-    EXPECT_TRUE(TestSupport::readFile(recordPath()).contains(TestSupport::gbk(QStringLiteral("1=李四 赵六 \r\n"))));
+    EXPECT_TRUE(
+        TestSupport::readFile(recordPath()).contains(TestSupport::gbk(QStringLiteral("1=李四 赵六 \r\n"))));
 }
 
 TEST_F(WizardTest, dialogPreselectsStoredMembersFirstEntryIgnoringCase)
@@ -119,7 +122,8 @@ TEST_F(WizardTest, writeFailureKeepsTheDialogOpen)
 
 TEST_F(WizardTest, stepSevenComposesTheClassAndReturnsToManualModeOnTheFirstStudent)
 {
-    writeRecord(QStringLiteral("[md]\r\nmd=张三 李四\r\n[py]\r\n张三=张三：手写的旧评语\r\n[xs]\r\n7=李四 \r\n"));
+    writeRecord(
+        QStringLiteral("[md]\r\nmd=张三 李四\r\n[py]\r\n张三=张三：手写的旧评语\r\n[xs]\r\n7=李四 \r\n"));
     start();
     find<QPushButton>(QStringLiteral("btn2"))->click();
     wizard()->goToStep(7);
@@ -141,13 +145,15 @@ TEST_F(WizardTest, stepSevenComposesTheClassAndReturnsToManualModeOnTheFirstStud
     const QDir backups(filePath(QStringLiteral("backup")));
     const QStringList saved = backups.entryList(QDir::Files);
     ASSERT_EQ(saved.size(), 1);
-    EXPECT_TRUE(TestSupport::readFile(backups.filePath(saved[0])).contains(TestSupport::gbk(QStringLiteral("手写的旧评语"))));
+    EXPECT_TRUE(TestSupport::readFile(backups.filePath(saved[0]))
+                    .contains(TestSupport::gbk(QStringLiteral("手写的旧评语"))));
 }
 
 TEST_F(WizardTest, failedRunStoresNothingAndStaysInAutomaticMode)
 {
     writeRecord(QStringLiteral("[md]\r\nmd=张三 李四\r\n[py]\r\n张三=张三：手写的旧评语\r\n"));
-    TestSupport::writeFile(filePath(QStringLiteral("yinx.dat")), QByteArray()); // every draw falls past the end
+    TestSupport::writeFile(filePath(QStringLiteral("yinx.dat")),
+                           QByteArray()); // every draw falls past the end
     start();
     const QByteArray before = TestSupport::readFile(recordPath());
     find<QPushButton>(QStringLiteral("btn2"))->click();
@@ -159,5 +165,6 @@ TEST_F(WizardTest, failedRunStoresNothingAndStaysInAutomaticMode)
     EXPECT_TRUE(shown[0].startsWith(QStringLiteral("List index out of bounds ("))) << shown[0].toStdString();
     EXPECT_EQ(TestSupport::readFile(recordPath()), before);
     EXPECT_FALSE(window().isManualMode());
-    EXPECT_EQ(find<QPlainTextEdit>(QStringLiteral("suiMemo1"))->toPlainText(), QStringLiteral("张三：手写的旧评语"));
+    EXPECT_EQ(find<QPlainTextEdit>(QStringLiteral("suiMemo1"))->toPlainText(),
+              QStringLiteral("张三：手写的旧评语"));
 }
