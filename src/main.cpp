@@ -1,6 +1,7 @@
 #include "platform/SingleInstance.h"
 #include "ui/common/Dialogs.h"
 #include "ui/common/Fonts.h"
+#include "ui/common/VelmoraStyle.h"
 #include "ui/main/MainWindow.h"
 
 #include <QApplication>
@@ -12,6 +13,7 @@ int main(int argc, char** argv)
     QApplication::setQuitOnLastWindowClosed(false);
     Fonts::installSubstitutions();
     QApplication::setFont(Fonts::applicationFont());
+    QApplication::setStyle(new VelmoraStyle);
 
     SingleInstance instance;
     if (!instance.acquire()) {

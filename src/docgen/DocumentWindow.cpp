@@ -13,7 +13,7 @@ DocumentWindow::DocumentWindow(const RecordFile& recordFile, QWidget* parent)
     setObjectName(QStringLiteral("TForm7"));
     setWindowTitle(QStringLiteral("班主任工作文案随机生成"));
     setModal(false);
-    resize(420, 320);
+    resize(460, 380);
     setFont(Fonts::font(Fonts::kSong, 14));
 
     static const std::array<QString, kFieldCount> captions = {

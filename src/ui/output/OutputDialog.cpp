@@ -13,7 +13,7 @@ OutputDialog::OutputDialog(const RecordFile& recordFile, QWidget* parent)
     setObjectName(QStringLiteral("TForm4"));
     setWindowTitle(QStringLiteral("输出评语"));
     setModal(false);
-    resize(420, 160);
+    resize(460, 180);
 
     m_signature = new QLineEdit(recordFile.read(RecordFile::kSetupSection, QStringLiteral("teacher")), this);
     m_signature->setObjectName(QStringLiteral("suiEdit1"));
