@@ -29,11 +29,6 @@ QStringList parse(QByteArrayView bytes)
     return sentences;
 }
 
-QStringList read(QIODevice& device)
-{
-    return parse(device.readAll());
-}
-
 QByteArray serialize(const QStringList& sentences)
 {
     QByteArray bytes;

@@ -7,13 +7,10 @@
 
 #include <array>
 
-class QIODevice;
-
 // The library file format: one sentence per line. CR LF, a lone CR and a lone LF each end a line;
 // a line end at the very end adds no empty sentence; a NUL byte ends the text; nothing is trimmed.
 namespace LibraryFormat {
 QStringList parse(QByteArrayView bytes);
-QStringList read(QIODevice& device);
 // Every sentence followed by CR LF; an empty library gives an empty file.
 QByteArray serialize(const QStringList& sentences);
 } // namespace LibraryFormat

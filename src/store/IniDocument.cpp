@@ -102,7 +102,7 @@ std::optional<KeyLine> keyLine(QByteArrayView line)
     return KeyLine{trimBlanks(line.first(eq)), line.sliced(eq + 1)};
 }
 
-// Where a section stands in the text: its header line and the end of its last non-empty line.
+// Whether the section was found, and where a new key of it goes: after its last non-empty line.
 struct SectionRange
 {
     bool found = false;

@@ -11,8 +11,6 @@ class GradientLabel : public QWidget
 public:
     GradientLabel(const QString& text, const QColor& from, const QColor& to, QWidget* parent = nullptr);
 
-    QString text() const { return m_text; }
-
 protected:
     void paintEvent(QPaintEvent* event) override;
 

@@ -31,7 +31,6 @@ public:
     explicit MainWindow(const QString& programDir, QWidget* parent = nullptr);
     ~MainWindow() override;
 
-    const RecordFile& recordFile() const { return m_recordFile; }
     CommentLibraries& libraries() { return m_libraries; }
     GenerationWizard* wizard() const { return m_wizard; }
 

@@ -16,13 +16,13 @@ public:
 
     // Shows the dialog modal for set 1 to 9 with the stored members selected; returns when it closes.
     void openForSet(int set, const QStringList& roster);
-    // Fills and pre-selects without showing; openForSet uses it, tests drive the dialog with it.
-    void prepare(int set, const QStringList& roster);
     void confirm();
 
     QListWidget* selectionList() const { return m_selectionList; }
 
 private:
+    void prepare(int set, const QStringList& roster);
+
     const RecordFile& m_recordFile;
     GenerationWizard* m_wizard;
     QListWidget* m_selectionList = nullptr;
