@@ -7,8 +7,9 @@
 #include <QLabel>
 #include <QLineEdit>
 
-DocumentWindow::DocumentWindow(const RecordFile& recordFile, QWidget* parent)
-    : QDialog(parent, Qt::Window | Qt::WindowCloseButtonHint)
+DocumentWindow::DocumentWindow(const RecordFile& recordFile, std::function<QString()> dateText,
+                               QWidget* parent)
+    : QDialog(parent, Qt::Window | Qt::WindowCloseButtonHint), m_dateText(std::move(dateText))
 {
     setObjectName(QStringLiteral("TForm7"));
     setWindowTitle(QStringLiteral("班主任工作文案随机生成"));

@@ -3,6 +3,7 @@
 #include <QDialog>
 
 #include <array>
+#include <functional>
 
 class QLineEdit;
 class RecordFile;
@@ -15,11 +16,14 @@ class DocumentWindow : public QDialog
 public:
     static constexpr int kFieldCount = 8;
 
-    DocumentWindow(const RecordFile& recordFile, QWidget* parent = nullptr);
+    // `dateText` gives the output dialog's date text at the moment of a generation.
+    DocumentWindow(const RecordFile& recordFile, std::function<QString()> dateText,
+                   QWidget* parent = nullptr);
 
     // edt1 … edt8, in key order.
     QStringList fieldTexts() const;
 
 private:
     std::array<QLineEdit*, kFieldCount> m_fields{};
+    std::function<QString()> m_dateText;
 };

@@ -171,8 +171,9 @@ QString decodeValue(QByteArrayView raw)
 
 IniDocument::IniDocument(QByteArray fileBytes) : m_bytes(std::move(fileBytes))
 {
-    if (TextCodec::startsWithUtf8Bom(m_bytes))
-        m_bytes = TextCodec::encode(TextCodec::decodeUtf8(m_bytes));
+    const TextCodec::DetectedText detected = TextCodec::decodeDetected(m_bytes);
+    if (detected.encoding != TextCodec::Encoding::Gb18030)
+        m_bytes = TextCodec::encode(detected.text);
 }
 
 IniDocument IniDocument::fromDevice(QIODevice& device)

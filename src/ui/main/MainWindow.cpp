@@ -323,7 +323,8 @@ void MainWindow::createOtherWindows()
     m_rosterDialog = new RosterDialog(this);
     m_outputDialog = new OutputDialog(m_recordFile, this);
     m_promoWindow = new PromoWindow(this);
-    m_documentWindow = new DocumentWindow(m_recordFile, this);
+    m_documentWindow = new DocumentWindow(
+        m_recordFile, [this] { return m_outputDialog->dateText(); }, this);
 }
 
 QStringList MainWindow::roster() const
@@ -332,6 +333,16 @@ QStringList MainWindow::roster() const
     for (int row = 0; row < m_studentList->count(); ++row)
         names.append(m_studentList->item(row)->text());
     return names;
+}
+
+void MainWindow::replaceRoster(const QStringList& names)
+{
+    {
+        const QSignalBlocker blocker(m_studentList);
+        m_studentList->clear();
+        m_studentList->addItems(names);
+    }
+    updateCharacterCount();
 }
 
 QString MainWindow::currentStudent() const

@@ -38,6 +38,8 @@ public:
     QStringList roster() const;
     // The name in the selected row, or the empty text when no row (or the empty entry) is selected.
     QString currentStudent() const;
+    // A confirmed roster replaces the student list; no row is left selected, so nobody is current.
+    void replaceRoster(const QStringList& names);
     // Selects the row and shows that student's comment.
     void selectStudent(int row);
     // Puts the current student's stored comment into the editor, with the name prefix when the

@@ -14,7 +14,10 @@ public:
     OutputDialog(const RecordFile& recordFile, QWidget* parent = nullptr);
 
     QString signatureText() const;
+    // The date that closes the output and every generated work document, "2021年3月5日" at first.
+    QString dateText() const;
 
 private:
     QLineEdit* m_signature = nullptr;
+    QLineEdit* m_date = nullptr;
 };
