@@ -1,7 +1,61 @@
 #include "store/AtomicFile.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QTemporaryFile>
+
+#include <filesystem>
+#include <system_error>
+
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
+namespace {
+
+// The temporary copy carries our own mark, so that leftovers are recognised without ever touching a
+// teacher's "dezod.ini.backup".
+const QString kTemporaryMark = QStringLiteral(".velmora-");
+
+bool syncFile(QFileDevice& file)
+{
+    if (!file.flush())
+        return false;
+#ifdef Q_OS_UNIX
+    return ::fsync(file.handle()) == 0;
+#else
+    return true;
+#endif
+}
+
+// Without this a power cut after the rename may bring back the old directory entry.
+void syncDirectory(const QString& directory)
+{
+#ifdef Q_OS_UNIX
+    const int fd = ::open(QFile::encodeName(directory).constData(), O_RDONLY | O_DIRECTORY);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+#else
+    Q_UNUSED(directory);
+#endif
+}
+
+bool writeInPlace(const QString& path, QByteArrayView data, QString* error)
+{
+    QFile file(path);
+    const bool written = file.open(QIODevice::ReadWrite) &&
+                         file.write(data.constData(), data.size()) == data.size() &&
+                         file.resize(data.size()) && syncFile(file);
+    if (!written)
+        *error = file.errorString();
+    return written;
+}
+
+} // namespace
 
 namespace AtomicFile {
 
@@ -13,22 +67,44 @@ bool replace(const QString& path, QByteArrayView data, QString* error)
         *error = info.isFile() ? QStringLiteral("Permission denied") : QStringLiteral("Is a directory");
         return false;
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        *error = file.errorString();
+    QTemporaryFile temporary(info.absoluteFilePath() + kTemporaryMark + QStringLiteral("XXXXXX"));
+    if (!temporary.open()) {
+        // A folder that refuses new files while the file itself may be written: in place is all
+        // that is left.
+        if (info.exists())
+            return writeInPlace(path, data, error);
+        *error = temporary.errorString();
         return false;
     }
-    if (file.write(data.constData(), data.size()) != data.size()) {
-        *error = file.errorString();
-        file.cancelWriting();
+    const QFileDevice::Permissions permissions =
+        info.exists() ? info.permissions()
+                      : QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser |
+                            QFileDevice::WriteUser | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+    if (temporary.write(data.constData(), data.size()) != data.size() || !syncFile(temporary) ||
+        !temporary.setPermissions(permissions)) {
+        *error = temporary.errorString();
         return false;
     }
-    // commit() syncs the temporary file to disk before renaming it over the old one.
-    if (!file.commit()) {
-        *error = file.errorString();
+    std::error_code renameError;
+    // Unlike QFile::rename, this replaces an existing file, and in one step.
+    std::filesystem::rename(std::filesystem::path(temporary.fileName().toStdU16String()),
+                            std::filesystem::path(info.absoluteFilePath().toStdU16String()), renameError);
+    if (renameError) {
+        *error = QString::fromLocal8Bit(renameError.message());
         return false;
     }
+    temporary.setAutoRemove(false);
+    syncDirectory(info.absolutePath());
     return true;
+}
+
+void removeLeftovers(const QString& path)
+{
+    const QFileInfo info(path);
+    const QString pattern = info.fileName() + kTemporaryMark + QStringLiteral("??????");
+    const QFileInfoList leftovers = info.absoluteDir().entryInfoList({pattern}, QDir::Files | QDir::Hidden);
+    for (const QFileInfo& leftover : leftovers)
+        QFile::remove(leftover.absoluteFilePath());
 }
 
 } // namespace AtomicFile

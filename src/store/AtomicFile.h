@@ -6,9 +6,15 @@
 namespace AtomicFile {
 
 // Replaces the file at `path` with `data` so that a crash or power cut at any instant leaves either
-// the old file or the new one whole: the data goes to a temporary file beside it, is flushed to disk
-// and then renamed over the old one. A file that exists but may not be written is left alone.
-// Returns false with the system's reason in `error` when the file could not be replaced.
+// the old file or the new one whole: the data goes to a temporary file beside it, is flushed to disk,
+// renamed over the old one, and the folder is flushed too. A file that exists but may not be written
+// is left alone. Only when the folder refuses the temporary file while the file itself may be
+// written is the file rewritten in place. Returns false with the system's reason in `error` when the
+// file could not be replaced.
 bool replace(const QString& path, QByteArrayView data, QString* error);
+
+// Removes the temporary copies ("<name>.velmora-XXXXXX") that a write killed before its rename left beside
+// the file. Call only while no other process may be writing it.
+void removeLeftovers(const QString& path);
 
 } // namespace AtomicFile

@@ -156,6 +156,16 @@ QByteArray encodeValue(QStringView value)
     return TextCodec::encode(quoted);
 }
 
+// Some old editors end lines with a CR alone; our line scanner knows only LF.
+bool hasLoneCr(QByteArrayView bytes)
+{
+    for (qsizetype i = bytes.indexOf('\r'); i >= 0; i = bytes.indexOf('\r', i + 1)) {
+        if (i + 1 == bytes.size() || bytes[i + 1] != '\n')
+            return true;
+    }
+    return false;
+}
+
 QString decodeValue(QByteArrayView raw)
 {
     raw = trimBlanks(raw);
@@ -169,16 +179,25 @@ QString decodeValue(QByteArrayView raw)
 
 } // namespace
 
-IniDocument::IniDocument(QByteArray fileBytes) : m_bytes(std::move(fileBytes))
+IniDocument::IniDocument(QByteArray bytes) : m_bytes(std::move(bytes)) {}
+
+std::optional<IniDocument> IniDocument::fromFileBytes(QByteArray fileBytes)
 {
-    const TextCodec::DetectedText detected = TextCodec::decodeDetected(m_bytes);
-    if (detected.encoding != TextCodec::Encoding::Gb18030)
-        m_bytes = TextCodec::encode(detected.text);
+    const TextCodec::DetectedText detected = TextCodec::decodeDetected(fileBytes);
+    if (!detected.clean)
+        return std::nullopt;
+    if (detected.encoding == TextCodec::Encoding::Gb18030 && !hasLoneCr(fileBytes))
+        return IniDocument(std::move(fileBytes));
+    // Taken over as the files' own format: GB18030 with CR LF line ends.
+    QString text = detected.text;
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
+    text.replace(u'\n', QStringLiteral("\r\n"));
+    return IniDocument(TextCodec::encode(text));
 }
 
-IniDocument IniDocument::fromDevice(QIODevice& device)
+std::optional<IniDocument> IniDocument::fromDevice(QIODevice& device)
 {
-    return IniDocument(device.readAll());
+    return fromFileBytes(device.readAll());
 }
 
 void IniDocument::checkKey(QStringView key)

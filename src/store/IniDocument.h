@@ -4,6 +4,7 @@
 #include <QList>
 #include <QString>
 
+#include <optional>
 #include <utility>
 
 class QIODevice;
@@ -27,9 +28,13 @@ public:
     using Entry = std::pair<QString, QString>;
 
     IniDocument() = default;
-    // A UTF-8 file with a byte-order mark (re-saved by another editor) is taken over as GB18030.
-    explicit IniDocument(QByteArray fileBytes);
-    static IniDocument fromDevice(QIODevice& device);
+    // Bytes in the format's own form: GB18030, lines ending in LF or CR LF.
+    explicit IniDocument(QByteArray bytes);
+    // A file as other programs leave it: GBK, UTF-8 with or without byte-order mark, UTF-16 with its
+    // mark, any line ends. Another encoding or lone CR line ends are taken over as GB18030 with CR LF;
+    // otherwise the bytes stay as they are. Nothing for bytes that are no such text (binary, a NUL).
+    static std::optional<IniDocument> fromFileBytes(QByteArray fileBytes);
+    static std::optional<IniDocument> fromDevice(QIODevice& device);
 
     QString value(QStringView section, QStringView key) const;
     void setValue(QStringView section, QStringView key, QStringView value);

@@ -5,35 +5,87 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 RecordFile RecordFile::inDirectory(const QString& programDir)
 {
     return RecordFile(QDir(programDir).filePath(kFileName));
 }
 
+RecordFile::Contents RecordFile::readContents() const
+{
+    Contents contents;
+    const QFileInfo info(m_path);
+    contents.exists = info.exists();
+    if (!contents.exists)
+        return contents;
+    if (info.isDir()) {
+        contents.problem = QStringLiteral("Is a directory");
+        return contents;
+    }
+    QFile file(m_path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        contents.problem = file.errorString();
+        return contents;
+    }
+    contents.bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        contents.problem = file.errorString();
+        return contents;
+    }
+    contents.document = IniDocument::fromFileBytes(contents.bytes);
+    if (!contents.document)
+        contents.problem = QStringLiteral("文件内容不是可以识别的文本（GBK、UTF-8 或 UTF-16）");
+    return contents;
+}
+
+QString RecordFile::problem() const
+{
+    return readContents().problem;
+}
+
 IniDocument RecordFile::load() const
 {
-    QFile file(m_path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return IniDocument::fromDevice(file);
+    return readContents().document.value_or(IniDocument());
 }
 
 IniDocument RecordFile::loadForUpdate() const
 {
-    QFile file(m_path);
-    if (!file.exists())
-        return {};
-    if (!file.open(QIODevice::ReadOnly))
-        throw VelmoraError(QStringLiteral("Unable to write to %1").arg(QDir::toNativeSeparators(m_path)));
-    return IniDocument::fromDevice(file);
+    Contents contents = readContents();
+    if (!contents.problem.isEmpty())
+        throwWriteError(contents.problem);
+    return contents.document.value_or(IniDocument());
 }
 
 void RecordFile::store(const IniDocument& document) const
 {
+    replaceIfChanged(readContents(), document);
+}
+
+void RecordFile::replaceIfChanged(const Contents& current, const IniDocument& document) const
+{
+    // Showing a comment writes what is already there: a read-only class can still be browsed.
+    if (current.exists && current.problem.isEmpty() && current.bytes == document.bytes())
+        return;
     QString reason;
     if (!AtomicFile::replace(m_path, document.bytes(), &reason))
-        throw VelmoraError(QStringLiteral("Unable to write to %1").arg(QDir::toNativeSeparators(m_path)));
+        throwWriteError(reason);
+}
+
+void RecordFile::update(const std::function<void(IniDocument&)>& change) const
+{
+    const Contents contents = readContents();
+    if (!contents.problem.isEmpty())
+        throwWriteError(contents.problem);
+    IniDocument document = contents.document.value_or(IniDocument());
+    change(document);
+    replaceIfChanged(contents, document);
+}
+
+void RecordFile::throwWriteError(const QString& reason) const
+{
+    throw VelmoraError(
+        QStringLiteral("Unable to write to %1\n%2").arg(QDir::toNativeSeparators(m_path), reason));
 }
 
 QString RecordFile::read(QStringView section, QStringView key) const
@@ -43,16 +95,12 @@ QString RecordFile::read(QStringView section, QStringView key) const
 
 void RecordFile::write(QStringView section, QStringView key, QStringView value) const
 {
-    IniDocument document = loadForUpdate();
-    document.setValue(section, key, value);
-    store(document);
+    update([&](IniDocument& document) { document.setValue(section, key, value); });
 }
 
 void RecordFile::write(QStringView section, const QList<IniDocument::Entry>& entries) const
 {
-    IniDocument document = loadForUpdate();
-    document.setValues(section, entries);
-    store(document);
+    update([&](IniDocument& document) { document.setValues(section, entries); });
 }
 
 void RecordFile::adoptShippedCopy(const QString& programDir)

@@ -4,9 +4,12 @@
 
 #include <QString>
 
+#include <functional>
+
 // The record file dezod.ini beside the program: roster, comments, student sets and settings.
 // It has no cache: every operation opens the file, reads or writes and is done, so a value written
-// by one window is what the next read anywhere returns. Every write replaces the file atomically.
+// by one window is what the next read anywhere returns. Every write replaces the file atomically,
+// and a write that would leave the file's bytes as they are does not touch it.
 class RecordFile
 {
 public:
@@ -24,12 +27,17 @@ public:
 
     const QString& path() const { return m_path; }
 
-    // A missing or unreadable file reads as empty.
+    // Why an existing file cannot be used (a folder in its place, unreadable, not text); empty when it
+    // can, or when there is no file yet.
+    QString problem() const;
+
+    // A missing or unusable file reads as empty.
     IniDocument load() const;
-    // For a change that is stored back: a file that exists but cannot be read fails with the write
-    // error, so it is never replaced by a file holding only the new values.
+    // For a change that is stored back: an unusable file fails with the write error, so it is never
+    // replaced by a file holding only the new values.
     IniDocument loadForUpdate() const;
-    // Throws "Unable to write to <path>" when the file cannot be replaced; the old file stays whole.
+    // Throws "Unable to write to <path>" and the system's reason on a second line when the file cannot
+    // be replaced; the old file stays whole. Does nothing when the file already holds these bytes.
     void store(const IniDocument& document) const;
 
     QString read(QStringView section, QStringView key) const;
@@ -42,5 +50,17 @@ public:
     static void adoptShippedCopy(const QString& programDir);
 
 private:
+    struct Contents
+    {
+        bool exists = false;
+        QByteArray bytes;
+        std::optional<IniDocument> document; // nothing when the file cannot be used
+        QString problem;
+    };
+    Contents readContents() const;
+    void replaceIfChanged(const Contents& current, const IniDocument& document) const;
+    void update(const std::function<void(IniDocument&)>& change) const;
+    [[noreturn]] void throwWriteError(const QString& reason) const;
+
     QString m_path;
 };

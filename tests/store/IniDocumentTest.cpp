@@ -155,11 +155,48 @@ TEST(IniDocument, setsManyKeysInOnePassLikeSingleWrites)
         gbk(QStringLiteral("[md]\r\nmd=a\r\n[py]\r\nA=second\r\nb=keep\r\nc=newer\r\n[xs]\r\n1=x\r\n")));
 }
 
-TEST(IniDocument, readsAUtf8FileWithByteOrderMark)
+TEST(IniDocument, takesOverTheFormsOtherEditorsLeave)
 {
-    const IniDocument document("\xEF\xBB\xBF" + QStringLiteral("[md]\r\nmd=张三 李四\r\n").toUtf8());
-    EXPECT_EQ(document.value(u"md", u"md"), QStringLiteral("张三 李四"));
-    EXPECT_FALSE(document.bytes().startsWith("\xEF\xBB\xBF")) << "written back as GB18030";
+    const QString text = QStringLiteral("[md]\r\nmd=张三 李四\r\n[py]\r\n张三=张三：好\r\n");
+    const QByteArray canonical = gbk(text);
+    QByteArray utf16le("\xFF\xFE", 2), utf16be("\xFE\xFF", 2);
+    for (const QChar c : text) {
+        utf16le += char(c.unicode() & 0xFF);
+        utf16le += char(c.unicode() >> 8);
+        utf16be += char(c.unicode() >> 8);
+        utf16be += char(c.unicode() & 0xFF);
+    }
+    const struct
+    {
+        const char* form;
+        QByteArray bytes;
+    } forms[] = {
+        {"GBK, CR LF", canonical},
+        {"GBK, lone CR", gbk(QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\r")))},
+        {"UTF-8 with byte-order mark", "\xEF\xBB\xBF" + text.toUtf8()},
+        {"UTF-8 without byte-order mark", text.toUtf8()},
+        {"UTF-8, LF only", QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).toUtf8()},
+        {"UTF-16LE", utf16le},
+        {"UTF-16BE", utf16be},
+    };
+    for (const auto& form : forms) {
+        SCOPED_TRACE(form.form);
+        const std::optional<IniDocument> document = IniDocument::fromFileBytes(form.bytes);
+        ASSERT_TRUE(document.has_value());
+        EXPECT_EQ(document->value(u"md", u"md"), QStringLiteral("张三 李四"));
+        EXPECT_EQ(document->value(u"py", u"张三"), QStringLiteral("张三：好"));
+        EXPECT_EQ(document->bytes(), canonical) << "written back as GB18030 with CR LF";
+    }
+    const QByteArray lfOnlyGbk = gbk(QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    EXPECT_EQ(IniDocument::fromFileBytes(lfOnlyGbk)->bytes(), lfOnlyGbk)
+        << "a file in our encoding stays as it is";
+}
+
+TEST(IniDocument, refusesBytesThatAreNoText)
+{
+    const QByteArray garbage("\x80\xFF\x01\x9A\xFF\x00\x13\x80", 8);
+    EXPECT_FALSE(IniDocument::fromFileBytes(garbage).has_value());
+    EXPECT_FALSE(IniDocument::fromFileBytes(gbk(QStringLiteral("[py]\r\n张三=好")) + '\0').has_value());
 }
 
 TEST(IniDocument, readsFromADevice)
@@ -167,5 +204,5 @@ TEST(IniDocument, readsFromADevice)
     QByteArray bytes = gbk(QStringLiteral("[py]\r\n张三=好\r\n"));
     QBuffer buffer(&bytes);
     ASSERT_TRUE(buffer.open(QIODevice::ReadOnly));
-    EXPECT_EQ(IniDocument::fromDevice(buffer).value(u"py", u"张三"), QStringLiteral("好"));
+    EXPECT_EQ(IniDocument::fromDevice(buffer)->value(u"py", u"张三"), QStringLiteral("好"));
 }

@@ -43,7 +43,7 @@ TEST_F(RecordFileTest, readOnlyFileFailsWithItsPathAndStaysWhole)
         record.write(u"py", u"张三", u"新评语");
         ADD_FAILURE() << "write to a read-only file reported success";
     } catch (const VelmoraError& error) {
-        EXPECT_EQ(error.message(), QStringLiteral("Unable to write to %1").arg(iniPath()));
+        EXPECT_EQ(error.message(), QStringLiteral("Unable to write to %1\nPermission denied").arg(iniPath()));
     }
     TestSupport::makeImmutable(iniPath(), false);
     EXPECT_EQ(TestSupport::readFile(iniPath()), before);
@@ -53,7 +53,13 @@ TEST_F(RecordFileTest, directoryInPlaceOfTheFileReadsEmptyAndRefusesWrites)
 {
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("dezod.ini")));
     EXPECT_EQ(record.read(u"md", u"md"), QString());
-    EXPECT_THROW(record.write(u"md", u"md", u"张三"), VelmoraError);
+    EXPECT_FALSE(record.problem().isEmpty());
+    try {
+        record.write(u"md", u"md", u"张三");
+        ADD_FAILURE() << "write into a folder reported success";
+    } catch (const VelmoraError& error) {
+        EXPECT_EQ(error.message(), QStringLiteral("Unable to write to %1\nIs a directory").arg(iniPath()));
+    }
 }
 
 TEST_F(RecordFileTest, batchWriteStoresAllKeysInOneReplacement)
@@ -85,4 +91,46 @@ TEST_F(RecordFileTest, adoptionWithoutShippedCopyIsSilent)
     RecordFile::adoptShippedCopy(dir.path());
     EXPECT_FALSE(QFile::exists(iniPath()));
     EXPECT_EQ(record.read(u"md", u"md"), QString());
+}
+
+TEST_F(RecordFileTest, writeThatChangesNothingLeavesAReadOnlyFileAlone)
+{
+    record.write(u"py", u"张三", u"张三：好");
+    if (!TestSupport::makeImmutable(iniPath(), true))
+        GTEST_SKIP() << "file system without the immutable attribute";
+    EXPECT_NO_THROW(record.write(u"py", u"张三", u"张三：好"));
+    EXPECT_THROW(record.write(u"py", u"张三", u"张三：更好"), VelmoraError);
+    TestSupport::makeImmutable(iniPath(), false);
+}
+
+TEST_F(RecordFileTest, writableFileInAFolderThatRefusesNewFilesIsWrittenInPlace)
+{
+    record.write(u"py", u"张三", u"旧");
+    if (!TestSupport::makeImmutable(dir.path(), true))
+        GTEST_SKIP() << "file system without the immutable attribute";
+    EXPECT_NO_THROW(record.write(u"py", u"张三", u"新评语"));
+    TestSupport::makeImmutable(dir.path(), false);
+    EXPECT_EQ(record.read(u"py", u"张三"), QStringLiteral("新评语"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("dezod.ini")});
+}
+
+TEST_F(RecordFileTest, fileInAnotherEncodingIsTakenOverAtTheFirstWrite)
+{
+    TestSupport::writeFile(iniPath(),
+                           QStringLiteral("[md]\nmd=张三 李四\n[setup]\nteacher=王老师\n").toUtf8());
+    EXPECT_EQ(record.read(u"md", u"md"), QStringLiteral("张三 李四"));
+    record.write(u"py", u"张三", u"张三：好");
+    EXPECT_EQ(TestSupport::readFile(iniPath()),
+              gbk(QStringLiteral(
+                  "[md]\r\nmd=张三 李四\r\n[setup]\r\nteacher=王老师\r\n[py]\r\n张三=张三：好\r\n")));
+}
+
+TEST_F(RecordFileTest, fileThatIsNoTextIsReportedAndNeverWrittenInto)
+{
+    const QByteArray garbage("\x00\x01\x80\xFF[md]\x00\x9A", 10);
+    TestSupport::writeFile(iniPath(), garbage);
+    EXPECT_FALSE(record.problem().isEmpty());
+    EXPECT_EQ(record.read(u"md", u"md"), QString());
+    EXPECT_THROW(record.write(u"py", u"张三", u"张三："), VelmoraError);
+    EXPECT_EQ(TestSupport::readFile(iniPath()), garbage);
 }

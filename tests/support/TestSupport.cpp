@@ -9,6 +9,11 @@
 
 #include <stdexcept>
 
+void PrintTo(const QString& text, std::ostream* out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
+
 namespace TestSupport {
 
 QByteArray gbk(const QString& text)

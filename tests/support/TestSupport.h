@@ -4,6 +4,11 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include <ostream>
+
+// Failures show texts as text, not as arrays of UTF-16 code units.
+void PrintTo(const QString& text, std::ostream* out);
+
 // Helpers shared by the tests: files in a temporary program directory, GB18030 on both sides.
 namespace TestSupport {
 

@@ -168,7 +168,7 @@ TEST_F(MainWindowTest, readOnlyRecordFileKeepsTheWindowOpenAndClosingAgainRetrie
 
     EXPECT_FALSE(closed);
     EXPECT_EQ(Dialogs::takeShownTexts(),
-              QStringList{UiGuard::errorText(QStringLiteral("Unable to write to %1").arg(recordPath()))});
+              QStringList{UiGuard::errorText(QStringLiteral("Unable to write to %1\nPermission denied").arg(recordPath()))});
     EXPECT_EQ(LibraryFormat::parse(TestSupport::readFile(filePath(QStringLiteral("yinx.dat")))).value(0),
               QStringLiteral("改写过的印象。"))
         << "the libraries were written before the failure";

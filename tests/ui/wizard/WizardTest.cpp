@@ -117,7 +117,7 @@ TEST_F(WizardTest, writeFailureKeepsTheDialogOpen)
     TestSupport::makeImmutable(recordPath(), false);
     EXPECT_TRUE(stayedOpen);
     EXPECT_EQ(wizard()->memberText(3), QStringLiteral("张三 "));
-    EXPECT_EQ(Dialogs::takeShownTexts().value(0), QStringLiteral("Unable to write to %1.").arg(recordPath()));
+    EXPECT_EQ(Dialogs::takeShownTexts().value(0), QStringLiteral("Unable to write to %1\nPermission denied.").arg(recordPath()));
 }
 
 TEST_F(WizardTest, stepSevenComposesTheClassAndReturnsToManualModeOnTheFirstStudent)
