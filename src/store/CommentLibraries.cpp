@@ -9,24 +9,29 @@
 
 namespace LibraryFormat {
 
-QStringList parse(QByteArrayView bytes)
+QStringList split(QStringView text)
 {
-    if (const qsizetype nul = bytes.indexOf('\0'); nul >= 0)
-        bytes = bytes.first(nul);
+    if (const qsizetype nul = text.indexOf(QChar(u'\0')); nul >= 0)
+        text = text.first(nul);
     QStringList sentences;
     qsizetype start = 0;
-    for (qsizetype i = 0; i < bytes.size(); ++i) {
-        const char c = bytes[i];
-        if (c != '\r' && c != '\n')
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c != u'\r' && c != u'\n')
             continue;
-        sentences.append(TextCodec::decode(bytes.sliced(start, i - start)));
-        if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n')
+        sentences.append(text.sliced(start, i - start).toString());
+        if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
             ++i;
         start = i + 1;
     }
-    if (start < bytes.size())
-        sentences.append(TextCodec::decode(bytes.sliced(start)));
+    if (start < text.size())
+        sentences.append(text.sliced(start).toString());
     return sentences;
+}
+
+QStringList parse(QByteArrayView bytes)
+{
+    return split(TextCodec::decodeDetected(bytes).text);
 }
 
 QByteArray serialize(const QStringList& sentences)
@@ -70,7 +75,14 @@ void CommentLibraries::load(Category category)
         throw VelmoraError(QStringLiteral("Cannot open file \"%1\". %2")
                                .arg(QDir::toNativeSeparators(filePath(category)), reason));
     }
-    library.sentences = LibraryFormat::parse(bytes);
+    const TextCodec::DetectedText detected = TextCodec::decodeDetected(bytes);
+    library.sentences = LibraryFormat::split(detected.text);
+    if (detected.text.contains(QChar(u'\0')))
+        library.unwritableReason = QStringLiteral("含有空字符（NUL），其后的内容无法显示");
+    else if (!detected.clean)
+        library.unwritableReason = QStringLiteral("含有无法识别的字符，不是 GBK、UTF-8 或 UTF-16 编码的文本");
+    else
+        library.unwritableReason.clear();
     library.knownFileBytes = std::move(bytes);
     library.loaded = true;
     library.reworded = false;
@@ -95,9 +107,11 @@ void CommentLibraries::saveAll()
 {
     for (const Category category : kAllCategories) {
         Library& library = slot(category);
-        if (!library.loaded)
+        if (!library.loaded || !library.unwritableReason.isEmpty())
             continue;
         const QByteArray bytes = LibraryFormat::serialize(library.sentences);
+        if (bytes == library.knownFileBytes)
+            continue;
         QString reason;
         if (!AtomicFile::replace(filePath(category), bytes, &reason)) {
             throw VelmoraError(QStringLiteral("Cannot create file \"%1\". %2")

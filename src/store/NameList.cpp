@@ -22,6 +22,18 @@ QStringList split(QStringView text)
     return names;
 }
 
+qsizetype count(QStringView text)
+{
+    if (text.isEmpty())
+        return 1;
+    qsizetype names = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] != u' ' && (i == 0 || text[i - 1] == u' '))
+            ++names;
+    }
+    return names;
+}
+
 QString joinRoster(const QStringList& names)
 {
     return names.join(u' ');

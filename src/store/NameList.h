@@ -11,6 +11,8 @@ inline constexpr int kMaxNames = 1000;
 // An empty text yields the one empty name; otherwise runs of blanks count as one, leading blanks are
 // ignored, and at most kMaxNames names are taken. Duplicates stay where they stand.
 QStringList split(QStringView text);
+// How many names the text holds, the ones past the limit included: what split would take without it.
+qsizetype count(QStringView text);
 
 // The roster: names joined by single blanks.
 QString joinRoster(const QStringList& names);

@@ -103,6 +103,7 @@ TEST_F(CommentLibrariesTest, missingLibraryFileIsReported)
 TEST_F(CommentLibrariesTest, saveFailureStopsAtThatLibrary)
 {
     libraries.loadAll();
+    libraries.replace(Category::Duty, 0, QStringLiteral("新的工作。"));
     libraries.replace(Category::Expectation, 0, QStringLiteral("新的期望。"));
     if (!TestSupport::makeImmutable(path(Category::Duty), true))
         GTEST_SKIP() << "file system without the immutable attribute";
@@ -160,4 +161,56 @@ TEST_F(CommentLibrariesTest, replaceKeepsTheNumberOfSentences)
     EXPECT_EQ(libraries.count(Category::Impression), 3);
     EXPECT_EQ(libraries.sentences(Category::Impression).value(2), QStringLiteral(" 新的 "));
     EXPECT_THROW(libraries.replace(Category::Impression, 3, QStringLiteral("越界")), VelmoraError);
+}
+
+TEST_F(CommentLibrariesTest, fileFromAnotherEditorIsReadAndWrittenBackOnlyWhenThatIsSafe)
+{
+    const QString text = QStringLiteral("你很好。\r\n你很棒！\r\n");
+    const QByteArray canonical = gbk(text);
+    const QByteArray utf16le = TestSupport::utf16(text, QSysInfo::LittleEndian);
+    const QByteArray utf16be = TestSupport::utf16(text, QSysInfo::BigEndian);
+    const QByteArray invalid = gbk(QStringLiteral("你很好。\r\n")) + QByteArray("\x80\xFF\r\n", 4);
+    const QByteArray withNul =
+        gbk(QStringLiteral("你很好。\r\n")) + QByteArray("\0", 1) + gbk(QStringLiteral("你很棒！"));
+    const struct
+    {
+        const char* form;
+        QByteArray bytes;
+        int sentences;
+        bool writtenBack;
+        QByteArray afterShutDown;
+    } cases[] = {
+        {"GBK", canonical, 2, true, canonical},
+        {"GBK with LF only", gbk(QStringLiteral("你很好。\n你很棒！")), 2, true, canonical},
+        {"UTF-8 with byte-order mark", "\xEF\xBB\xBF" + text.toUtf8(), 2, true, canonical},
+        {"UTF-8 without byte-order mark", text.toUtf8(), 2, true, canonical},
+        {"UTF-16LE", utf16le, 2, true, canonical},
+        {"UTF-16BE", utf16be, 2, true, canonical},
+        {"invalid bytes", invalid, 2, false, invalid},
+        {"a NUL byte", withNul, 1, false, withNul},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.form);
+        const QString file = path(Category::Duty);
+        TestSupport::writeFile(file, c.bytes);
+        ASSERT_TRUE(libraries.loadAll().isEmpty());
+        ASSERT_EQ(libraries.count(Category::Duty), c.sentences);
+        EXPECT_EQ(libraries.sentences(Category::Duty).value(0), QStringLiteral("你很好。"));
+        EXPECT_EQ(libraries.unwritableReason(Category::Duty).isEmpty(), c.writtenBack);
+        libraries.replace(Category::Duty, 0, QStringLiteral("你很好。"));
+        libraries.saveAll();
+        EXPECT_EQ(TestSupport::readFile(file), c.afterShutDown);
+    }
+}
+
+TEST_F(CommentLibrariesTest, unchangedLibraryIsNotRewritten)
+{
+    libraries.loadAll();
+    const QString file = path(Category::Grades);
+    if (!TestSupport::makeImmutable(file, true))
+        GTEST_SKIP() << "file system without the immutable attribute";
+    EXPECT_NO_THROW(libraries.saveAll());
+    libraries.replace(Category::Grades, 0, QStringLiteral("改写。"));
+    EXPECT_THROW(libraries.saveAll(), VelmoraError);
+    TestSupport::makeImmutable(file, false);
 }

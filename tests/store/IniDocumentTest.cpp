@@ -159,13 +159,8 @@ TEST(IniDocument, takesOverTheFormsOtherEditorsLeave)
 {
     const QString text = QStringLiteral("[md]\r\nmd=张三 李四\r\n[py]\r\n张三=张三：好\r\n");
     const QByteArray canonical = gbk(text);
-    QByteArray utf16le("\xFF\xFE", 2), utf16be("\xFE\xFF", 2);
-    for (const QChar c : text) {
-        utf16le += char(c.unicode() & 0xFF);
-        utf16le += char(c.unicode() >> 8);
-        utf16be += char(c.unicode() >> 8);
-        utf16be += char(c.unicode() & 0xFF);
-    }
+    const QByteArray utf16le = TestSupport::utf16(text, QSysInfo::LittleEndian);
+    const QByteArray utf16be = TestSupport::utf16(text, QSysInfo::BigEndian);
     const struct
     {
         const char* form;

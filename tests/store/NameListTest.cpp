@@ -31,6 +31,9 @@ TEST(NameList, takesAtMostAThousandNames)
     const QStringList taken = NameList::split(NameList::joinRoster(names));
     ASSERT_EQ(taken.size(), NameList::kMaxNames);
     EXPECT_EQ(taken.back(), QStringLiteral("学生999"));
+    EXPECT_EQ(NameList::count(NameList::joinRoster(names)), NameList::kMaxNames + 1)
+        << "counts past the limit";
+    EXPECT_EQ(NameList::count(u"  张三   李四 "), 2);
 }
 
 TEST(NameList, joinsRosterAndSetsTheirOwnWay)

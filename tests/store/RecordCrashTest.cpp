@@ -27,15 +27,13 @@ TEST(RecordFileCrashSafety, killedWriterLeavesOldOrNewValueWhole)
     for (int round = 0; round < 25; ++round) {
         QProcess writer;
         writer.start(QStringLiteral(RECORD_WRITER), {record.path()});
-        ASSERT_TRUE(writer.waitForStarted());
-        QThread::usleep(random.bounded(2000, 40000));
+        ASSERT_TRUE(writer.waitForReadyRead(10000)) << "the writer stored its first value";
+        QThread::usleep(random.bounded(0, 40000));
         ::kill(static_cast<pid_t>(writer.processId()), SIGKILL);
         writer.waitForFinished();
 
         const IniDocument document = record.load();
         const QString value = document.value(u"py", u"张三");
-        if (value.isEmpty() && lastSeen == 0)
-            continue; // killed before its first write landed
         const QStringList parts = value.split(u'：');
         ASSERT_EQ(parts.size(), 3) << "torn value in round " << round;
         EXPECT_EQ(parts[0], parts[2]);

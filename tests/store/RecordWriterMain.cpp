@@ -5,6 +5,8 @@
 #include <QCoreApplication>
 #include <QStringList>
 
+#include <cstdio>
+
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
@@ -17,5 +19,10 @@ int main(int argc, char** argv)
         record.write(RecordFile::kCommentSection, QStringLiteral("张三"),
                      stamp + QStringLiteral("：") + QString(300, QChar(0x597D)) + QStringLiteral("：") +
                          stamp);
+        if (n == 1) {
+            // Tells the test that a value has landed, so that every kill falls among writes.
+            std::puts("written");
+            std::fflush(stdout);
+        }
     }
 }

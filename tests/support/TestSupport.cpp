@@ -26,6 +26,19 @@ QString fromGbk(const QByteArray& bytes)
     return TextCodec::decode(bytes);
 }
 
+QByteArray utf16(const QString& text, QSysInfo::Endian byteOrder)
+{
+    const bool little = byteOrder == QSysInfo::LittleEndian;
+    QByteArray bytes = little ? QByteArray("\xFF\xFE", 2) : QByteArray("\xFE\xFF", 2);
+    for (const QChar c : text) {
+        const char low = static_cast<char>(c.unicode() & 0xFF);
+        const char high = static_cast<char>(c.unicode() >> 8);
+        bytes += little ? low : high;
+        bytes += little ? high : low;
+    }
+    return bytes;
+}
+
 void writeFile(const QString& path, const QByteArray& bytes)
 {
     QFile file(path);

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QSysInfo>
 #include <QTemporaryDir>
 
 #include <ostream>
@@ -14,6 +15,9 @@ namespace TestSupport {
 
 QByteArray gbk(const QString& text);
 QString fromGbk(const QByteArray& bytes);
+
+// The text as UTF-16 with its byte-order mark, as some editors save it.
+QByteArray utf16(const QString& text, QSysInfo::Endian byteOrder);
 
 void writeFile(const QString& path, const QByteArray& bytes);
 QByteArray readFile(const QString& path);

@@ -3,9 +3,12 @@
 #include "docgen/DocumentWindow.h"
 #include "engine/Composer.h"
 #include "platform/TextEditorLauncher.h"
+#include "store/AtomicFile.h"
+#include "store/Comment.h"
 #include "store/NameList.h"
 #include "ui/common/Dialogs.h"
 #include "ui/common/Fonts.h"
+#include "ui/common/SelectionKeepingList.h"
 #include "ui/common/UiGuard.h"
 #include "ui/main/PromoWindow.h"
 #include "ui/output/OutputDialog.h"
@@ -22,6 +25,7 @@
 #include <QLinearGradient>
 #include <QListWidget>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -33,7 +37,6 @@
 
 namespace {
 
-const QString kNamePrefixColon = QStringLiteral("：");
 const QColor kNavy(0x00, 0x00, 0x80);
 
 // The picture panel: Velmora's own emblem, drawn rather than shipped as an image.
@@ -84,7 +87,7 @@ QString trimBlanksAndControls(const QString& text)
 int commentCharacterCount(const QString& text, const QString& student)
 {
     QStringView body(text);
-    const QString prefix = student + kNamePrefixColon;
+    const QString prefix = Comment::namePrefix(student);
     if (!student.isEmpty() && body.startsWith(prefix))
         body = body.sliced(prefix.size());
     int count = 0;
@@ -115,6 +118,16 @@ MainWindow::MainWindow(const QString& programDir, QWidget* parent)
 
     m_studentList->clear();
     RecordFile::adoptShippedCopy(m_programDir);
+    // This copy holds the single-instance lock: no other writer can own these temporary copies.
+    AtomicFile::removeLeftovers(m_recordFile.path());
+    for (const Category category : kAllCategories)
+        AtomicFile::removeLeftovers(m_libraries.filePath(category));
+    if (const QString problem = m_recordFile.problem(); !problem.isEmpty()) {
+        UiGuard::showError(
+            this, QStringLiteral("记录文件“%1”无法使用：%2。\n在修复或移走这个文件之前，班级显示为空，"
+                                 "Velmora 也不会写入这个文件")
+                      .arg(QDir::toNativeSeparators(m_recordFile.path()), problem));
+    }
     loadRoster();
     m_wizard->loadMemberLabels(m_recordFile);
     loadLibraries();
@@ -154,17 +167,14 @@ void MainWindow::buildLayout()
             [this](int set) { m_studentSetDialog->openForSet(set, roster()); });
     connect(m_wizard, &GenerationWizard::compositionRequested, this, [this] { runComposition(); });
 
-    m_studentList = new QListWidget(workArea);
+    m_studentList = new SelectionKeepingList(workArea);
     m_studentList->setObjectName(QStringLiteral("suiListBox2"));
     m_studentList->setGeometry(16, 276, 145, 257);
-    m_studentList->setSelectionMode(QAbstractItemView::SingleSelection);
     m_studentList->setUniformItemSizes(true);
     m_studentList->setFont(Fonts::font(Fonts::kSong, 16));
     m_studentList->setStyleSheet(QStringLiteral("QListWidget { background: #FAFAFA; color: navy; }"));
-    connect(m_studentList, &QListWidget::itemSelectionChanged, this, [this] {
-        if (!m_studentList->selectedItems().isEmpty())
-            UiGuard::run(this, [this] { displayComment(); });
-    });
+    connect(m_studentList, &QListWidget::itemSelectionChanged, this,
+            [this] { UiGuard::run(this, [this] { displayComment(); }); });
 
     auto* editorFrame = new QFrame(workArea);
     editorFrame->setGeometry(168, 276, 409, 257);
@@ -180,6 +190,7 @@ void MainWindow::buildLayout()
     m_commentEditor->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_commentEditor->setFont(Fonts::font(Fonts::kKai, 17));
     m_commentEditor->setStyleSheet(QStringLiteral("QPlainTextEdit { background: #FAFAFA; color: navy; }"));
+    m_commentEditor->setPlaceholderText(QStringLiteral("请先在左侧选择学生"));
     connect(m_commentEditor, &QPlainTextEdit::textChanged, this, &MainWindow::onEditorChanged);
 
     m_characterCount = new QLabel(editorFrame);
@@ -188,7 +199,7 @@ void MainWindow::buildLayout()
     m_characterCount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_characterCount->setFont(Fonts::font(Fonts::kSong, 12));
     m_characterCount->setStyleSheet(QStringLiteral("QLabel { color: #808080; background: transparent; }"));
-    updateCharacterCount();
+    displayComment();
 }
 
 QWidget* MainWindow::buildModeColumn()
@@ -263,19 +274,23 @@ QWidget* MainWindow::buildLibraryTabs()
             [this] { openLibraryFile(); });
 
     for (const Category category : kAllCategories) {
-        auto* list = new QListWidget;
+        auto* list = new SelectionKeepingList;
         list->setObjectName(QStringLiteral("libraryList%1").arg(indexOf(category)));
         list->setFont(Fonts::font(Fonts::kSong, 15));
         list->setStyleSheet(QStringLiteral("QListWidget { color: #7200E3; }"));
         list->setCursor(Qt::PointingHandCursor);
         // One-line rows: the list need not lay out every sentence to know its height.
         list->setUniformItemSizes(true);
-        list->setSelectionMode(QAbstractItemView::SingleSelection);
         list->setContextMenuPolicy(Qt::CustomContextMenu);
         list->setToolTipDuration(5000);
         connect(list, &QListWidget::currentRowChanged, this,
                 [this, category](int row) { onLibrarySentenceSelected(category, row); });
-        connect(list, &QListWidget::itemDoubleClicked, this, [this, category] { insertSentence(category); });
+        // Clicking the selected sentence again brings its tip back after another list replaced it.
+        connect(list, &QListWidget::itemClicked, this, [this, category, list](QListWidgetItem* item) {
+            onLibrarySentenceSelected(category, list->row(item));
+        });
+        // A double-click anywhere in the list, its empty area included, inserts the selected sentence.
+        list->viewport()->installEventFilter(this);
         connect(list, &QListWidget::customContextMenuRequested, this,
                 [this, category, list](const QPoint& pos) {
                     m_menuCategory = category;
@@ -287,11 +302,32 @@ QWidget* MainWindow::buildLibraryTabs()
     return m_libraryTabs;
 }
 
+bool MainWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::MouseButtonDblClick &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        for (const Category category : kAllCategories) {
+            if (watched == m_libraryLists[static_cast<std::size_t>(indexOf(category))]->viewport())
+                insertSentence(category);
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
 void MainWindow::loadRoster()
 {
-    const QStringList names =
-        NameList::split(m_recordFile.read(RecordFile::kRosterSection, RecordFile::kRosterKey));
+    const QString stored = m_recordFile.read(RecordFile::kRosterSection, RecordFile::kRosterKey);
+    const QStringList names = NameList::split(stored);
     m_studentList->addItems(names);
+    if (const qsizetype leftOut = NameList::count(stored) - names.size(); leftOut > 0) {
+        Dialogs::message(this, QCoreApplication::applicationName(),
+                         QStringLiteral("名单共有 %1 个姓名，只能显示前 %2 个；其余 %3 个学生没有显示，"
+                                        "他们的评语仍保存在记录文件中。")
+                             .arg(NameList::count(stored))
+                             .arg(names.size())
+                             .arg(leftOut),
+                         Dialogs::Icon::Information);
+    }
     // With a single entry (one student, or the empty entry of an empty roster) nothing is selected.
     if (m_studentList->count() > 1)
         selectStudent(0);
@@ -304,6 +340,22 @@ void MainWindow::loadLibraries()
         refreshLibraryList(category);
     for (const QString& error : errors)
         UiGuard::showError(this, error);
+    for (const Category category : kAllCategories)
+        reportUnwritableLibrary(category);
+}
+
+void MainWindow::reportUnwritableLibrary(Category category)
+{
+    const QString& reason = m_libraries.unwritableReason(category);
+    if (reason.isEmpty())
+        return;
+    Dialogs::message(
+        this, QCoreApplication::applicationName(),
+        QStringLiteral("评语库文件“%1”%2。\n\nVelmora 尽量显示其中的评语，但不会写回这个文件，"
+                       "以免损坏其中的内容；在这里改写的评语也不会保存。请用文本编辑器把它另存为 "
+                       "UTF-8 或 GBK（ANSI）编码的文本。")
+            .arg(QDir::toNativeSeparators(m_libraries.filePath(category)), reason),
+        Dialogs::Icon::Information);
 }
 
 void MainWindow::refreshLibraryList(Category category)
@@ -342,7 +394,7 @@ void MainWindow::replaceRoster(const QStringList& names)
         m_studentList->clear();
         m_studentList->addItems(names);
     }
-    updateCharacterCount();
+    displayComment();
 }
 
 QString MainWindow::currentStudent() const
@@ -358,13 +410,17 @@ void MainWindow::selectStudent(int row)
 
 void MainWindow::displayComment()
 {
-    // The empty entry of an empty roster is nobody: it has no comment to show or store.
+    // With nobody selected (or the empty entry of an empty roster) nothing typed could be stored,
+    // so the editor takes no typing and says why.
     const QString name = currentStudent();
-    if (name.isEmpty())
+    m_commentEditor->setReadOnly(name.isEmpty());
+    if (name.isEmpty()) {
+        const QSignalBlocker blocker(m_commentEditor);
+        m_commentEditor->clear();
+        updateCharacterCount();
         return;
-    const QString stored = m_recordFile.read(RecordFile::kCommentSection, name);
-    // The name is compared alone, letter case included; the colon is not looked at.
-    const QString text = stored.startsWith(name) ? stored : name + kNamePrefixColon + stored;
+    }
+    const QString text = Comment::displayText(name, m_recordFile.read(RecordFile::kCommentSection, name));
     if (m_commentEditor->toPlainText() != text)
         m_commentEditor->setPlainText(text);
     m_commentEditor->moveCursor(QTextCursor::End);
@@ -416,7 +472,7 @@ void MainWindow::insertSentence(Category category)
 {
     QListWidget* list = m_libraryLists[static_cast<std::size_t>(indexOf(category))];
     const QListWidgetItem* item = list->currentItem();
-    if (!item || !item->isSelected())
+    if (!item || !item->isSelected() || m_commentEditor->isReadOnly())
         return;
     m_commentEditor->insertPlainText(m_libraries.sentences(category).value(list->row(item)));
 }
@@ -472,6 +528,7 @@ void MainWindow::reconcileLibrariesWithDisk()
             }
             }
             refreshLibraryList(category);
+            reportUnwritableLibrary(category);
         }
     });
     m_reconciling = false;
@@ -506,14 +563,12 @@ void MainWindow::runComposition()
         progress(0);
         Composer composer(m_libraries, Composer::clockSeed());
         composer.run(roster(), m_recordFile, QDir(m_programDir).filePath(QStringLiteral("backup")), progress);
-        // With a single entry the selection and the editor are left as they were.
+        // With a single entry the selection is left as it was; whoever is selected sees the new comment.
         if (m_studentList->count() >= 2) {
-            {
-                const QSignalBlocker blocker(m_studentList);
-                selectStudent(0);
-            }
-            displayComment();
+            const QSignalBlocker blocker(m_studentList);
+            selectStudent(0);
         }
+        displayComment();
         progress(100);
     });
     if (!completed)

@@ -60,6 +60,7 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildLayout();
@@ -67,6 +68,7 @@ private:
     QWidget* buildLibraryTabs();
     void loadRoster();
     void loadLibraries();
+    void reportUnwritableLibrary(Category category);
     void refreshLibraryList(Category category);
     void createOtherWindows();
     void reconcileLibrariesWithDisk();

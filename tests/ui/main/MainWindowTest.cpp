@@ -10,11 +10,13 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTest>
 
 using TestSupport::gbk;
 
@@ -73,6 +75,68 @@ TEST_F(MainWindowTest, singleEntryRosterSelectsNobody)
         EXPECT_TRUE(editor()->toPlainText().isEmpty());
     }
     EXPECT_EQ(studentList()->item(0)->text(), QString()) << "no roster shows one empty entry";
+}
+
+TEST_F(MainWindowTest, withNobodySelectedTheEditorTakesNoTypingUntilAStudentIsChosen)
+{
+    writeRecord(QStringLiteral("[md]\r\nmd=张三\r\n"));
+    start();
+    const QByteArray before = TestSupport::readFile(recordPath());
+    editor()->setFocus();
+    QTest::keyClicks(editor(), QStringLiteral("abc"));
+    EXPECT_TRUE(editor()->toPlainText().isEmpty());
+    EXPECT_EQ(editor()->placeholderText(), QStringLiteral("请先在左侧选择学生"));
+    EXPECT_EQ(find<QLabel>(QStringLiteral("lblCharacterCount"))->text(), QStringLiteral("评语字数：0"));
+    EXPECT_EQ(TestSupport::readFile(recordPath()), before);
+
+    QTest::mouseClick(studentList()->viewport(), Qt::LeftButton, {},
+                      studentList()->visualItemRect(studentList()->item(0)).center());
+    QTest::keyClicks(editor(), QStringLiteral("abc"));
+    EXPECT_EQ(recordValue(QStringLiteral("py"), QStringLiteral("张三")), QStringLiteral("张三：abc"));
+
+    window().replaceRoster({QStringLiteral("张三"), QStringLiteral("李四")});
+    EXPECT_TRUE(editor()->isReadOnly()) << "a roster confirmed anew leaves nobody selected";
+    EXPECT_TRUE(editor()->toPlainText().isEmpty());
+}
+
+TEST_F(MainWindowTest, rosterLongerThanTheListCanShowIsReported)
+{
+    QStringList names;
+    for (int i = 0; i < 1003; ++i)
+        names.append(QStringLiteral("S%1").arg(i));
+    writeRecord(QStringLiteral("[md]\r\nmd=") + names.join(u' ') + QStringLiteral("\r\n"));
+    start();
+    EXPECT_EQ(studentList()->count(), 1000);
+    const QStringList shown = Dialogs::takeShownTexts();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown[0].contains(QStringLiteral("其余 3 个学生"))) << shown[0].toStdString();
+}
+
+TEST_F(MainWindowTest, recordFileThatIsNoTextIsReportedAndLeftAlone)
+{
+    const QByteArray garbage("\x00\x01\x80\xFF[md]\x00\x9A", 10);
+    TestSupport::writeFile(recordPath(), garbage);
+    start();
+    const QStringList shown = Dialogs::takeShownTexts();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown[0].contains(recordPath())) << shown[0].toStdString();
+    EXPECT_EQ(studentList()->count(), 1);
+    EXPECT_FALSE(close()) << "shut-down cannot store the settings";
+    EXPECT_EQ(TestSupport::readFile(recordPath()), garbage);
+}
+
+TEST_F(MainWindowTest, libraryThatIsNoCleanTextIsReportedOnceAndNotWrittenBack)
+{
+    const QByteArray withNul =
+        TestSupport::numberedLibrary(QStringLiteral("期望"), 100) + QByteArray("\0tail", 5);
+    TestSupport::writeFile(filePath(QStringLiteral("qiwa.dat")), withNul);
+    start();
+    const QStringList shown = Dialogs::takeShownTexts();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown[0].contains(filePath(QStringLiteral("qiwa.dat")))) << shown[0].toStdString();
+    EXPECT_TRUE(close());
+    EXPECT_TRUE(Dialogs::takeShownTexts().isEmpty());
+    EXPECT_EQ(TestSupport::readFile(filePath(QStringLiteral("qiwa.dat"))), withNul);
 }
 
 TEST_F(MainWindowTest, firstStartAdoptsTheShippedCopy)
@@ -168,7 +232,8 @@ TEST_F(MainWindowTest, readOnlyRecordFileKeepsTheWindowOpenAndClosingAgainRetrie
 
     EXPECT_FALSE(closed);
     EXPECT_EQ(Dialogs::takeShownTexts(),
-              QStringList{UiGuard::errorText(QStringLiteral("Unable to write to %1\nPermission denied").arg(recordPath()))});
+              QStringList{UiGuard::errorText(
+                  QStringLiteral("Unable to write to %1\nPermission denied").arg(recordPath()))});
     EXPECT_EQ(LibraryFormat::parse(TestSupport::readFile(filePath(QStringLiteral("yinx.dat")))).value(0),
               QStringLiteral("改写过的印象。"))
         << "the libraries were written before the failure";

@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QFile>
 #include <QInputMethodEvent>
 #include <QLabel>
@@ -12,6 +13,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QProcessEnvironment>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QTextCursor>
@@ -46,10 +48,44 @@ protected:
         event.setCommitString(text);
         QApplication::sendEvent(editor(), &event);
     }
-    void doubleClickSentence(QListWidget* list, int row)
+    QListWidget* showLibrary(int index)
     {
-        list->setCurrentRow(row);
-        emit list->itemDoubleClicked(list->item(row));
+        QTabBar* tabs = find<QTabWidget>(QStringLiteral("PageControl1"))->tabBar();
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(index).center());
+        return library(index);
+    }
+    QPoint sentencePoint(int index, int row)
+    {
+        return library(index)->visualItemRect(library(index)->item(row)).center();
+    }
+    // Below the last sentence: the numbered test libraries are short enough to leave room.
+    QPoint emptyPoint(QListWidget* list)
+    {
+        return QPoint(20, list->visualItemRect(list->item(list->count() - 1)).bottom() + 8);
+    }
+    void clickSentence(int index, int row, Qt::MouseButton button = Qt::LeftButton)
+    {
+        QTest::mouseClick(showLibrary(index)->viewport(), button, {}, sentencePoint(index, row));
+    }
+    // A real right-click: the press, then the context menu request the platform sends after it.
+    QMenu* openMenuOn(int index, int row)
+    {
+        QWidget* viewport = showLibrary(index)->viewport();
+        const QPoint point = sentencePoint(index, row);
+        QTest::mouseClick(viewport, Qt::RightButton, {}, point);
+        QContextMenuEvent request(QContextMenuEvent::Mouse, point, viewport->mapToGlobal(point));
+        QApplication::sendEvent(viewport, &request);
+        return find<QMenu>(QStringLiteral("pm2"));
+    }
+    // What the platform sends for a double-click: a click, then the double-click event.
+    void doubleClick(QWidget* viewport, const QPoint& point)
+    {
+        QTest::mouseClick(viewport, Qt::LeftButton, {}, point);
+        QTest::mouseDClick(viewport, Qt::LeftButton, {}, point);
+    }
+    void doubleClickSentence(int index, int row)
+    {
+        doubleClick(showLibrary(index)->viewport(), sentencePoint(index, row));
     }
 };
 
@@ -87,64 +123,76 @@ TEST_F(ManualCommentingTest, everyKeystrokeIsStoredAtOnce)
 TEST_F(ManualCommentingTest, doubleClickedSentencesAreInsertedAtTheCaret)
 {
     clickStudent(1);
-    doubleClickSentence(library(0), 3);
-    doubleClickSentence(library(0), 3);
+    doubleClickSentence(0, 3);
+    doubleClickSentence(0, 3);
     EXPECT_EQ(stored(QStringLiteral("李四")), QStringLiteral("李四：已有评语。印象3。印象3。"));
 
     QTextCursor cursor = editor()->textCursor();
     cursor.setPosition(3); // right after the name prefix
     editor()->setTextCursor(cursor);
-    doubleClickSentence(library(6), 0);
+    doubleClickSentence(6, 0);
     EXPECT_EQ(stored(QStringLiteral("李四")), QStringLiteral("李四：成绩0。已有评语。印象3。印象3。"));
     EXPECT_EQ(editor()->textCursor().position(), 3 + 4);
 
     cursor.setPosition(3);
     cursor.setPosition(8, QTextCursor::KeepAnchor); // "成绩0。已" selected
     editor()->setTextCursor(cursor);
-    doubleClickSentence(library(7), 1);
+    doubleClickSentence(7, 1);
     EXPECT_EQ(stored(QStringLiteral("李四")), QStringLiteral("李四：期望1。有评语。印象3。印象3。"));
 }
 
-TEST_F(ManualCommentingTest, sentenceInsertedWithNoStudentIsNotStored)
+TEST_F(ManualCommentingTest, noClickDropsTheCurrentStudentSoTypingIsAlwaysStored)
 {
-    studentList()->clearSelection();
-    const QByteArray before = TestSupport::readFile(recordPath());
-    doubleClickSentence(library(1), 0);
-    EXPECT_TRUE(editor()->toPlainText().endsWith(QStringLiteral("纪律0。")));
-    EXPECT_EQ(TestSupport::readFile(recordPath()), before);
     clickStudent(1);
-    EXPECT_EQ(editor()->toPlainText(), QStringLiteral("李四：已有评语。"));
+    QTest::mouseClick(studentList()->viewport(), Qt::LeftButton, {}, emptyPoint(studentList()));
+    EXPECT_EQ(window().currentStudent(), QStringLiteral("李四")) << "click below the last name";
+    QTest::mouseClick(studentList()->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                      studentList()->visualItemRect(studentList()->item(1)).center());
+    EXPECT_EQ(window().currentStudent(), QStringLiteral("李四")) << "Ctrl+click on the selected name";
+
+    editor()->setFocus();
+    typeChinese(QStringLiteral("很好"));
+    EXPECT_EQ(stored(QStringLiteral("李四")), QStringLiteral("李四：已有评语。很好"));
 }
 
-TEST_F(ManualCommentingTest, selectingASentenceSetsTheOneLibraryTip)
+TEST_F(ManualCommentingTest, selectingASentenceSetsTheOneLibraryTipAndClickingItAgainBringsItBack)
 {
     EXPECT_TRUE(window().libraryTip().isEmpty());
-    library(4)->setCurrentRow(9);
+    clickSentence(4, 9);
     const QString tip = QStringLiteral("鼠标双击选择这条评语[10]。\r\r作业9。");
     EXPECT_EQ(window().libraryTip(), tip);
     EXPECT_EQ(library(0)->toolTip(), QStringLiteral("鼠标双击选择这条评语[10]。\n\n作业9。"))
         << "hovering another tab's list shows the last selected sentence";
+    clickSentence(0, 2);
+    clickSentence(4, 9);
+    EXPECT_EQ(window().libraryTip(), tip);
 }
 
-TEST_F(ManualCommentingTest, menuInsertsTheSelectedSentenceNotTheOneUnderThePointer)
+TEST_F(ManualCommentingTest, doubleClickInTheEmptyAreaInsertsTheSelectedSentence)
 {
     clickStudent(2);
-    QListWidget* list = library(2);
-    list->setCurrentRow(5);
-    // A right-click on another row opens the menu without moving the selection.
-    const QRect other = list->visualItemRect(list->item(0));
-    emit list->customContextMenuRequested(other.center());
-    find<QMenu>(QStringLiteral("pm2"))->hide();
-    menuAction("N1")->trigger();
-    EXPECT_EQ(stored(QStringLiteral("王五")), QStringLiteral("王五：课堂5。"));
+    QListWidget* list = showLibrary(5);
+    doubleClick(list->viewport(), emptyPoint(list));
+    EXPECT_EQ(stored(QStringLiteral("王五")), QStringLiteral("王五：")) << "nothing selected yet";
+    clickSentence(5, 1);
+    doubleClick(list->viewport(), emptyPoint(list));
+    EXPECT_EQ(stored(QStringLiteral("王五")), QStringLiteral("王五：工作1。"));
+}
+
+TEST_F(ManualCommentingTest, menuActsOnTheSentenceUnderThePointer)
+{
+    clickStudent(2);
+    clickSentence(2, 5);
+    QMenu* menu = openMenuOn(2, 0);
+    ASSERT_TRUE(menu->isVisible());
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(menuAction("N1")).center());
+    EXPECT_EQ(stored(QStringLiteral("王五")), QStringLiteral("王五：课堂0。"));
 }
 
 TEST_F(ManualCommentingTest, rewordingReplacesTheSentenceOnlyForANonBlankAnswer)
 {
     QListWidget* list = library(3);
-    list->setCurrentRow(2);
-    emit list->customContextMenuRequested(QPoint(1, 1));
-    find<QMenu>(QStringLiteral("pm2"))->hide();
+    openMenuOn(3, 2)->hide();
 
     Dialogs::setNextAnswer(std::optional<QString>(QStringLiteral(" \t ")));
     menuAction("N2")->trigger();

@@ -11,6 +11,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 
 class WizardTest : public WindowFixture
@@ -117,7 +118,8 @@ TEST_F(WizardTest, writeFailureKeepsTheDialogOpen)
     TestSupport::makeImmutable(recordPath(), false);
     EXPECT_TRUE(stayedOpen);
     EXPECT_EQ(wizard()->memberText(3), QStringLiteral("张三 "));
-    EXPECT_EQ(Dialogs::takeShownTexts().value(0), QStringLiteral("Unable to write to %1\nPermission denied.").arg(recordPath()));
+    EXPECT_EQ(Dialogs::takeShownTexts().value(0),
+              QStringLiteral("Unable to write to %1\nPermission denied.").arg(recordPath()));
 }
 
 TEST_F(WizardTest, stepSevenComposesTheClassAndReturnsToManualModeOnTheFirstStudent)
@@ -167,4 +169,23 @@ TEST_F(WizardTest, failedRunStoresNothingAndStaysInAutomaticMode)
     EXPECT_FALSE(window().isManualMode());
     EXPECT_EQ(find<QPlainTextEdit>(QStringLiteral("suiMemo1"))->toPlainText(),
               QStringLiteral("张三：手写的旧评语"));
+}
+
+TEST_F(WizardTest, oneStudentClassShowsTheComposedCommentSoTypingContinuesIt)
+{
+    writeRecord(QStringLiteral("[md]\r\nmd=张三\r\n[py]\r\n张三=张三：旧评语\r\n"));
+    start();
+    auto* students = find<QListWidget>(QStringLiteral("suiListBox2"));
+    QTest::mouseClick(students->viewport(), Qt::LeftButton, {},
+                      students->visualItemRect(students->item(0)).center());
+    find<QPushButton>(QStringLiteral("btn2"))->click();
+    wizard()->goToStep(7);
+    find<QAbstractButton>(QStringLiteral("btnCompose"))->click();
+
+    auto* editor = find<QPlainTextEdit>(QStringLiteral("suiMemo1"));
+    const QString composed = recordValue(QStringLiteral("py"), QStringLiteral("张三"));
+    EXPECT_EQ(editor->toPlainText(), composed);
+    editor->setFocus();
+    QTest::keyClicks(editor, QStringLiteral("!"));
+    EXPECT_EQ(recordValue(QStringLiteral("py"), QStringLiteral("张三")), composed + u'!');
 }

@@ -1,0 +1,17 @@
+#include "store/Comment.h"
+
+namespace Comment {
+
+QString namePrefix(const QString& name)
+{
+    return name + kNamePrefixColon;
+}
+
+QString displayText(const QString& name, const QString& stored)
+{
+    if (stored.startsWith(name) || stored.startsWith(namePrefix(name), Qt::CaseInsensitive))
+        return stored;
+    return namePrefix(name) + stored;
+}
+
+} // namespace Comment

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+
+// A comment as shown and composed begins with the name prefix: the student's name and "：".
+namespace Comment {
+
+inline const QString kNamePrefixColon = QStringLiteral("：");
+
+QString namePrefix(const QString& name);
+
+// What the comment editor shows for a stored comment: the stored text when it begins with the name
+// (letter case included; the colon is not looked at) or with the name in another Latin case and the
+// colon (two roster spellings of one record key); otherwise the name prefix followed by the text.
+QString displayText(const QString& name, const QString& stored);
+
+} // namespace Comment
