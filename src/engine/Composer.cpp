@@ -1,5 +1,7 @@
 #include "engine/Composer.h"
 
+#include "engine/BandDecks.h"
+
 #include "store/CommentLibraries.h"
 #include "store/NameList.h"
 #include "store/RecordBackup.h"
@@ -108,9 +110,8 @@ quint64 Composer::clockSeed()
     return static_cast<quint64>(std::chrono::system_clock::now().time_since_epoch().count());
 }
 
-const QString& Composer::drawSentence(Category category, int first, int size)
+const QString& Composer::sentenceAt(Category category, int position) const
 {
-    const int position = first + std::uniform_int_distribution<int>(0, size - 1)(m_generator);
     const QStringList& sentences = m_libraries.sentences(category);
     if (position >= sentences.size())
         throw VelmoraError(QStringLiteral("List index out of bounds (%1)").arg(position));
@@ -142,6 +143,7 @@ QList<IniDocument::Entry> Composer::compose(const QStringList& roster, const Stu
         commentIndexOfEntry.append(*it);
     }
 
+    BandDecks decks(m_generator);
     for (const Category category : kAllCategories) {
         for (qsizetype entry = 0; entry < roster.size(); ++entry) {
             if (commentIndexOfEntry[entry] < 0)
@@ -151,7 +153,7 @@ QList<IniDocument::Entry> Composer::compose(const QStringList& roster, const Stu
                 continue;
             QString& comment = comments[commentIndexOfEntry[entry]].second;
             settleAsStored(comment);
-            comment += drawSentence(category, band->first, band->size);
+            comment += sentenceAt(category, decks.draw(category, band->first, band->size));
         }
         if (const int percent = kProgressAfterRow[static_cast<std::size_t>(indexOf(category))]; percent > 0)
             report(progress, percent);

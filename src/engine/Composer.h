@@ -48,12 +48,14 @@ private:
 // The class is composed in memory and stored with one replacement of the record file, so a failing
 // run stores nothing; the file it leaves is the one that storing after every single draw would have
 // left. Draws are made category by category over the whole class, so a seed fixes every comment.
+// Within one composition a band's sentences are dealt without replacement across the class (BandDecks),
+// so classmates share a sentence only when a band holds fewer sentences than draws.
 class Composer
 {
 public:
     using Progress = std::function<void(int percent)>;
 
-    // Positions are drawn uniformly within a band by std::mt19937_64 seeded with `seed`.
+    // Every student's position is uniform over the band; std::mt19937_64 seeded with `seed` drives it.
     Composer(const CommentLibraries& libraries, quint64 seed);
     // A fresh seed for each run of the teacher's.
     static quint64 clockSeed();
@@ -70,7 +72,7 @@ public:
              const Progress& progress = {});
 
 private:
-    const QString& drawSentence(Category category, int first, int size);
+    const QString& sentenceAt(Category category, int position) const;
 
     const CommentLibraries& m_libraries;
     std::mt19937_64 m_generator;

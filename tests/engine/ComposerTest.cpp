@@ -1,5 +1,7 @@
 #include "engine/Composer.h"
 
+#include "engine/BandDecks.h"
+
 #include "store/CommentLibraries.h"
 #include "store/NameList.h"
 #include "store/RecordFile.h"
@@ -12,6 +14,7 @@
 #include <QHash>
 #include <QRegularExpression>
 #include <QScopeGuard>
+#include <QSet>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -317,6 +320,7 @@ void composeStepByStep(const QStringList& roster, const QHash<QString, Plan>& pl
                        const RecordFile& record, const CommentLibraries& libraries, quint64 seed)
 {
     std::mt19937_64 generator(seed);
+    BandDecks decks(generator);
     for (const QString& name : roster) {
         if (!name.isEmpty())
             record.write(RecordFile::kCommentSection, name, name + u'：');
@@ -330,8 +334,7 @@ void composeStepByStep(const QStringList& roster, const QHash<QString, Plan>& pl
             if (!band)
                 continue;
             const QString current = record.read(RecordFile::kCommentSection, name);
-            const int position =
-                band->first + std::uniform_int_distribution<int>(0, band->last - band->first)(generator);
+            const int position = decks.draw(category, band->first, band->last - band->first + 1);
             record.write(RecordFile::kCommentSection, name,
                          current + libraries.sentences(category)[position]);
         }
@@ -392,6 +395,105 @@ TEST_F(ComposerTest, aSeedFixesEveryComment)
     const QList<IniDocument::Entry> first = Composer(libraries, 42).compose(roster, sets);
     EXPECT_EQ(Composer(libraries, 42).compose(roster, sets), first);
     EXPECT_NE(Composer(libraries, 43).compose(roster, sets), first);
+}
+
+// A class where every student is a cadre in no other set, so every category draws from one band.
+QStringList cadreClass(int size, QList<IniDocument::Entry>& sets)
+{
+    QStringList roster;
+    for (int i = 0; i < size; ++i)
+        roster.append(QStringLiteral("学生%1").arg(i));
+    sets = {{QStringLiteral("7"), NameList::joinSet(roster)}};
+    return roster;
+}
+
+TEST_F(ComposerTest, classUsesEverySentenceOfABandBeforeRepeatingOne)
+{
+    // 20 is below every band; 130 is more than twice the largest band, so every deck is dealt again.
+    const Plan cadrePlan = planWith({{Category::Duty, {0, 39}}});
+    for (const int classSize : {20, 130}) {
+        SCOPED_TRACE(classSize);
+        QList<IniDocument::Entry> setValues;
+        const QStringList roster = cadreClass(classSize, setValues);
+        IniDocument record;
+        record.setValues(RecordFile::kSetSection, setValues);
+        const CommentLibraries libraries = loadedLibraries();
+        const QList<IniDocument::Entry> comments =
+            Composer(libraries, 99).compose(roster, StudentSets::read(record));
+        ASSERT_EQ(comments.size(), classSize);
+
+        for (const Category category : kAllCategories) {
+            const Band band = *cadrePlan[static_cast<std::size_t>(indexOf(category))];
+            const int bandSize = band.last - band.first + 1;
+            QList<int> drawn; // in roster order
+            for (const IniDocument::Entry& comment : comments) {
+                for (const DrawnSentence& sentence : parseComment(comment.second).sentences) {
+                    if (sentence.category == category)
+                        drawn.append(sentence.position);
+                }
+            }
+            // Each run of bandSize consecutive students is one pass through the deck: no repeats.
+            for (qsizetype start = 0; start < drawn.size(); start += bandSize) {
+                const QList<int> pass = drawn.mid(start, bandSize);
+                const QSet<int> distinct(pass.begin(), pass.end());
+                EXPECT_EQ(distinct.size(), pass.size()) << categoryInfo(category).tabCaption.toStdString();
+                for (const int position : pass)
+                    EXPECT_TRUE(position >= band.first && position <= band.last) << position;
+            }
+        }
+    }
+}
+
+TEST_F(ComposerTest, everyStudentsDrawStaysUniformOverTheBand)
+{
+    // Students 30 and 55 of 60 draw Impression from 50 sentences: one late in the first deal, one in the
+    // second. Over many runs each sentence must reach them about equally often (expected 60 each).
+    QStringList roster;
+    for (int i = 0; i < 60; ++i)
+        roster.append(QStringLiteral("学生%1").arg(i));
+    const StudentSets sets = StudentSets::read(IniDocument());
+    const CommentLibraries libraries = loadedLibraries();
+    Composer composer(libraries, 314);
+    for (const qsizetype student : {30, 55}) {
+        SCOPED_TRACE(student);
+        QHash<int, int> timesDrawn;
+        for (int run = 0; run < 3000; ++run) {
+            const QList<IniDocument::Entry> comments = composer.compose(roster, sets);
+            ++timesDrawn[parseComment(comments[student].second).sentences.first().position];
+        }
+        EXPECT_EQ(timesDrawn.size(), 50);
+        for (auto it = timesDrawn.cbegin(); it != timesDrawn.cend(); ++it) {
+            EXPECT_GE(it.key(), 50);
+            EXPECT_TRUE(it.value() > 25 && it.value() < 100)
+                << it.key() << " drawn " << it.value() << " times";
+        }
+    }
+}
+
+TEST(ComposerOnShippedLibraries, classOfFortyFiveWithoutMarksSharesNoSentenceWhereTheBandAllows)
+{
+    CommentLibraries libraries{QStringLiteral(VELMORA_SHIPPED_DIR)};
+    ASSERT_TRUE(libraries.loadAll().isEmpty());
+    QStringList roster;
+    for (int i = 0; i < 45; ++i)
+        roster.append(QStringLiteral("学生%1").arg(i));
+    const QList<IniDocument::Entry> comments =
+        Composer(libraries, Composer::clockSeed()).compose(roster, StudentSets::read(IniDocument()));
+
+    // The default bands of a student in no set; Grades and Expectation hold only 40, so they may repeat.
+    const QList<std::pair<Category, Band>> defaultBands = {
+        {Category::Impression, {50, 99}}, {Category::Discipline, {25, 99}}, {Category::Classroom, {40, 99}},
+        {Category::Speaking, {45, 99}},   {Category::Homework, {30, 99}},
+    };
+    for (const auto& [category, band] : defaultBands) {
+        for (int position = band.first; position <= band.last; ++position) {
+            const QString& sentence = libraries.sentences(category)[position];
+            const auto users =
+                std::count_if(comments.begin(), comments.end(),
+                              [&](const IniDocument::Entry& c) { return c.second.contains(sentence); });
+            EXPECT_LE(users, 1) << sentence.toStdString();
+        }
+    }
 }
 
 TEST_F(ComposerTest, runReportsProgressBackingUpTheOldFileBeforeStoring)
