@@ -1,39 +1,107 @@
 #include "docgen/DocumentWindow.h"
 
+#include "docgen/TemplateDatabase.h"
+#include "platform/DesktopOpener.h"
+#include "platform/PageView.h"
 #include "store/RecordFile.h"
 #include "ui/common/Fonts.h"
+#include "ui/common/GradientLabel.h"
+#include "ui/common/UiGuard.h"
 
+#include <QComboBox>
+#include <QDir>
 #include <QFormLayout>
+#include <QGraphicsDropShadowEffect>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
 
-DocumentWindow::DocumentWindow(const RecordFile& recordFile, std::function<QString()> dateText,
-                               QWidget* parent)
-    : QDialog(parent, Qt::Window | Qt::WindowCloseButtonHint), m_dateText(std::move(dateText))
+DocumentWindow::DocumentWindow(const QString& programDir, const RecordFile& recordFile,
+                               std::function<QString()> dateText, QWidget* parent)
+    : QDialog(parent, Qt::Window | Qt::WindowCloseButtonHint), m_programDir(programDir),
+      m_dateText(std::move(dateText))
 {
     setObjectName(QStringLiteral("TForm7"));
     setWindowTitle(QStringLiteral("班主任工作文案随机生成"));
     setModal(false);
-    resize(460, 380);
+    setFixedSize(707, 512);
     setFont(Fonts::font(Fonts::kSong, 14));
+
+    m_pageView = new PageView(this);
+    m_pageView->setObjectName(QStringLiteral("wb1"));
+    m_pageView->setFixedSize(397, 453);
+    auto* layout = new QHBoxLayout(this);
+    layout->addWidget(buildFieldPanel(recordFile), 1);
+    layout->addWidget(m_pageView, 0, Qt::AlignTop);
+
+    // Without the database the fields are still filled (above), so their stored values survive
+    // shut-down; every generation tries the database again.
+    UiGuard::run(this, [this] { database(); });
+    m_pageView->showFile(QDir(m_programDir).filePath(kStartPage));
+}
+
+DocumentWindow::~DocumentWindow() = default;
+
+QWidget* DocumentWindow::buildFieldPanel(const RecordFile& recordFile)
+{
+    auto* panel = new QWidget(this);
+    auto* column = new QVBoxLayout(panel);
+    column->setContentsMargins(0, 0, 0, 0);
+
+    auto* heading = new GradientLabel(QStringLiteral("班主任工作文案"), QColor(0x51, 0x00, 0xA2),
+                                      QColor(0xE0, 0x10, 0x10), panel);
+    heading->setFont(Fonts::font(Fonts::kKai, 34, true));
+    heading->setFixedHeight(52);
+    auto* shadow = new QGraphicsDropShadowEffect(heading);
+    shadow->setOffset(2, 2);
+    shadow->setBlurRadius(3);
+    heading->setGraphicsEffect(shadow);
+    column->addWidget(heading);
 
     static const std::array<QString, kFieldCount> captions = {
         QStringLiteral("班主任名："), QStringLiteral("年级："),     QStringLiteral("班级："),
         QStringLiteral("班男生数："), QStringLiteral("班女生数："), QStringLiteral("班学生数："),
         QStringLiteral("校名："),     QStringLiteral("任教学科："),
     };
-    auto* layout = new QFormLayout(this);
+    auto* form = new QFormLayout;
     const IniDocument document = recordFile.load();
     for (int i = 0; i < kFieldCount; ++i) {
         const QString key = QStringLiteral("edt%1").arg(i + 1);
-        auto* field = new QLineEdit(document.value(RecordFile::kSetupSection, key), this);
+        auto* field = new QLineEdit(document.value(RecordFile::kSetupSection, key), panel);
         field->setObjectName(key);
         m_fields[static_cast<std::size_t>(i)] = field;
-        layout->addRow(captions[static_cast<std::size_t>(i)], field);
+        form->addRow(captions[static_cast<std::size_t>(i)], field);
     }
-    auto* notice = new QLabel(QStringLiteral("文案生成功能即将提供；这里填写的内容会在退出时保存。"), this);
-    notice->setWordWrap(true);
-    layout->addRow(notice);
+    column->addLayout(form);
+
+    m_kind = new QComboBox(panel);
+    m_kind->setObjectName(QStringLiteral("cbb1"));
+    m_kind->setEditable(true);
+    m_kind->setInsertPolicy(QComboBox::NoInsert);
+    // What the teacher typed is the kind: "班级工作" must stay a prefix, not become the first entry.
+    m_kind->setCompleter(nullptr);
+    for (const QString& kind : WorkDocument::kKinds)
+        m_kind->addItem(kind);
+    m_kind->setCurrentIndex(0);
+    auto* generateButton = new QPushButton(QStringLiteral("随机文案生成"), panel);
+    generateButton->setObjectName(QStringLiteral("xpbtn1"));
+    connect(generateButton, &QPushButton::clicked, this, [this] { generate(); });
+    auto* kindRow = new QHBoxLayout;
+    kindRow->addWidget(m_kind, 1);
+    kindRow->addWidget(generateButton);
+    column->addSpacing(8);
+    column->addLayout(kindRow);
+    column->addStretch(1);
+
+    auto* moreDocuments = new QLabel(QStringLiteral("<a href=\"help\">更多协助文案……</a>"), panel);
+    moreDocuments->setObjectName(QStringLiteral("MLabel1"));
+    moreDocuments->setCursor(Qt::PointingHandCursor);
+    connect(moreDocuments, &QLabel::linkActivated, this,
+            [this] { DesktopOpener::openFile(QDir(m_programDir).filePath(kHelpFile)); });
+    column->addWidget(moreDocuments, 0, Qt::AlignRight);
+    return panel;
 }
 
 QStringList DocumentWindow::fieldTexts() const
@@ -42,4 +110,26 @@ QStringList DocumentWindow::fieldTexts() const
     for (const QLineEdit* field : m_fields)
         texts.append(field->text());
     return texts;
+}
+
+TemplateDatabase& DocumentWindow::database()
+{
+    if (!m_database)
+        m_database =
+            std::make_unique<TemplateDatabase>(TemplateDatabase::locate(QDir::currentPath(), m_programDir));
+    return *m_database;
+}
+
+void DocumentWindow::generate()
+{
+    UiGuard::run(this, [this] {
+        const QString kind = m_kind->currentText();
+        const WorkDocument::Template drawn = database().draw(kind);
+        WorkDocument::PageContent content{{}, kind, drawn.title, drawn.body, m_dateText()};
+        for (int i = 0; i < kFieldCount; ++i)
+            content.fields[static_cast<std::size_t>(i)] = m_fields[static_cast<std::size_t>(i)]->text();
+        const QString page = QDir(m_programDir).filePath(kResultPage);
+        WorkDocument::writePage(page, content);
+        m_pageView->showFile(page);
+    });
 }

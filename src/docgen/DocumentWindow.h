@@ -1,29 +1,50 @@
 #pragma once
 
+#include "engine/WorkDocument.h"
+
 #include <QDialog>
 
 #include <array>
 #include <functional>
+#include <memory>
 
+class PageView;
+class QComboBox;
 class QLineEdit;
 class RecordFile;
+class TemplateDatabase;
 
-// The work-document generator window. Its eight fields exist from the start: filled from the record
+// The work-document generator window: the teacher's and the class's particulars, a document kind,
+// and a page view showing the document drawn for them. The eight fields are filled from the record
 // file when the window is created and saved by the main window at shut-down.
 class DocumentWindow : public QDialog
 {
     Q_OBJECT
 public:
-    static constexpr int kFieldCount = 8;
+    static constexpr int kFieldCount = WorkDocument::kFieldCount;
+    static inline const QString kStartPage = QStringLiteral("py.html");
+    static inline const QString kResultPage = QStringLiteral("py1.html");
+    static inline const QString kHelpFile = QStringLiteral("velmora-help.html");
 
-    // `dateText` gives the output dialog's date text at the moment of a generation.
-    DocumentWindow(const RecordFile& recordFile, std::function<QString()> dateText,
+    // `programDir` holds the pages and the help file; `dateText` gives the output dialog's date text
+    // at the moment of a generation.
+    DocumentWindow(const QString& programDir, const RecordFile& recordFile, std::function<QString()> dateText,
                    QWidget* parent = nullptr);
+    ~DocumentWindow() override;
 
     // edt1 … edt8, in key order.
     QStringList fieldTexts() const;
 
 private:
-    std::array<QLineEdit*, kFieldCount> m_fields{};
+    QWidget* buildFieldPanel(const RecordFile& recordFile);
+    // Opens the template database unless it is open already; throws when it cannot.
+    TemplateDatabase& database();
+    void generate();
+
+    QString m_programDir;
     std::function<QString()> m_dateText;
+    std::array<QLineEdit*, kFieldCount> m_fields{};
+    QComboBox* m_kind = nullptr;
+    PageView* m_pageView = nullptr;
+    std::unique_ptr<TemplateDatabase> m_database;
 };

@@ -77,4 +77,27 @@ QByteArray numberedLibrary(const QString& tag, int count)
     return bytes;
 }
 
+ForeignLock::ForeignLock(const QString& path)
+{
+    // flock keeps the lock while `cat` waits for input; closing the input ends both.
+    m_process.start(QStringLiteral("flock"), {QStringLiteral("-o"), path, QStringLiteral("-c"),
+                                              QStringLiteral("echo held; exec cat")});
+    m_held = m_process.waitForReadyRead(10000);
+}
+
+void ForeignLock::release()
+{
+    if (m_process.state() == QProcess::NotRunning)
+        return;
+    m_process.closeWriteChannel();
+    m_process.waitForFinished();
+    m_held = false;
+}
+
+bool anotherProcessCanLock(const QString& path)
+{
+    return QProcess::execute(QStringLiteral("flock"), {QStringLiteral("-n"), path, QStringLiteral("true")}) ==
+           0;
+}
+
 } // namespace TestSupport

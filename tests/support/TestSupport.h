@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QProcess>
 #include <QString>
 #include <QSysInfo>
 #include <QTemporaryDir>
@@ -30,5 +31,22 @@ bool makeImmutable(const QString& path, bool immutable);
 void copyShippedLibraries(const QString& programDir);
 // A library of `count` numbered sentences, e.g. "印象0。" … for checks of drawn positions.
 QByteArray numberedLibrary(const QString& tag, int count);
+
+// Another process holding an exclusive flock() on `path`, as a second copy of Velmora holds its
+// template database, until it is released.
+class ForeignLock
+{
+public:
+    explicit ForeignLock(const QString& path);
+    ~ForeignLock() { release(); }
+    bool held() const { return m_held; }
+    void release();
+
+private:
+    QProcess m_process;
+    bool m_held = false;
+};
+// Whether another process could take that lock right now.
+bool anotherProcessCanLock(const QString& path);
 
 } // namespace TestSupport

@@ -2,6 +2,10 @@
 
 #include "TestSupport.h"
 
+#include "TemplateSource.h"
+
+#include <QDir>
+
 #include "store/Category.h"
 #include "store/RecordFile.h"
 #include "ui/common/Dialogs.h"
@@ -15,11 +19,17 @@ void WindowFixture::SetUp()
         TestSupport::writeFile(filePath(info.fileName),
                                TestSupport::numberedLibrary(info.tabCaption, info.requiredCount));
     }
+    // Started elsewhere, Velmora finds only the program directory's template database.
+    m_previousWorkingDir = QDir::currentPath();
+    QDir::setCurrent(m_workingDir.path());
+    TemplateSource::writeDatabase(filePath(QStringLiteral("piyu.dat")),
+                                  TemplateSource::readDirectory(QStringLiteral(VELMORA_FIXTURE_TEMPLATES)));
 }
 
 void WindowFixture::TearDown()
 {
     m_window.reset();
+    QDir::setCurrent(m_previousWorkingDir);
     EXPECT_FALSE(Dialogs::hasPendingAnswers()) << "a queued answer was never asked for";
     while (Dialogs::hasPendingAnswers())
         Dialogs::message(nullptr, QString(), QString(), Dialogs::Icon::None);

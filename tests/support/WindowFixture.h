@@ -9,8 +9,9 @@
 #include <memory>
 
 // A program directory in a temporary folder with eight numbered libraries ("印象0。" … of the
-// lengths composition needs), an optional record file, and the real main window on it. Message
-// boxes are recorded and dismissed, so no test blocks on one.
+// lengths composition needs), the template database of the fixture templates in docgen/templates,
+// an optional record file, and the real main window on it, started in an empty working directory.
+// Message boxes are recorded and dismissed, so no test blocks on one.
 class WindowFixture : public ::testing::Test
 {
 protected:
@@ -18,6 +19,7 @@ protected:
     void TearDown() override;
 
     QString programDir() const { return m_dir.path(); }
+    QString workingDir() const { return m_workingDir.path(); }
     QString filePath(const QString& name) const { return m_dir.filePath(name); }
     QString recordPath() const { return filePath(QStringLiteral("dezod.ini")); }
 
@@ -37,5 +39,7 @@ protected:
 
 private:
     QTemporaryDir m_dir;
+    QTemporaryDir m_workingDir;
+    QString m_previousWorkingDir;
     std::unique_ptr<MainWindow> m_window;
 };

@@ -376,7 +376,7 @@ void MainWindow::createOtherWindows()
     m_outputDialog = new OutputDialog(m_recordFile, this);
     m_promoWindow = new PromoWindow(this);
     m_documentWindow = new DocumentWindow(
-        m_recordFile, [this] { return m_outputDialog->dateText(); }, this);
+        m_programDir, m_recordFile, [this] { return m_outputDialog->dateText(); }, this);
 }
 
 QStringList MainWindow::roster() const

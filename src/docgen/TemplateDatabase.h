@@ -1,0 +1,48 @@
+#pragma once
+
+#include "engine/WorkDocument.h"
+#include "platform/ExclusiveFileLock.h"
+
+#include <QList>
+#include <QString>
+
+#include <memory>
+
+struct sqlite3;
+
+// The template database piyu.dat, an SQLite file with table `bzr` that Velmora only reads. It is held for
+// this process alone while the object lives.
+class TemplateDatabase
+{
+public:
+    static inline const QString kFileName = QStringLiteral("piyu.dat");
+
+    // The working directory's piyu.dat wins, as it always has; a program started from a menu or an
+    // icon finds the one beside the executable. Throws when neither folder holds one.
+    static QString locate(const QString& workingDir, const QString& programDir);
+
+    // Opens read-only and takes the exclusive lock; throws a message for the teacher when the file is
+    // held by another process, is not a template database or cannot be read.
+    explicit TemplateDatabase(const QString& path);
+    TemplateDatabase(const TemplateDatabase&) = delete;
+    TemplateDatabase& operator=(const TemplateDatabase&) = delete;
+
+    // Every template whose `readme` contains `kind`, in the table's order. The kind is a LIKE
+    // pattern: its % and _ keep their wildcard meaning, nothing else in it is special.
+    QList<WorkDocument::Template> select(const QString& kind) const;
+    // One of them, drawn uniformly by a generator seeded anew; throws when none matches.
+    WorkDocument::Template draw(const QString& kind) const;
+
+private:
+    [[noreturn]] void fail(const QString& what) const;
+    [[noreturn]] void failWithDatabaseMessage() const;
+
+    QString m_path;
+    ExclusiveFileLock m_lock;
+    struct Closer
+    {
+        void operator()(sqlite3* connection) const;
+    };
+    // Declared after the lock: the database is closed before the lock is given up.
+    std::unique_ptr<sqlite3, Closer> m_connection;
+};
