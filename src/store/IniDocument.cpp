@@ -200,12 +200,16 @@ std::optional<IniDocument> IniDocument::fromDevice(QIODevice& device)
     return fromFileBytes(device.readAll());
 }
 
+bool IniDocument::isUsableKey(QStringView key)
+{
+    return !key.isEmpty() && !key.contains(u'=') && !key.contains(u'\r') && !key.contains(u'\n') &&
+           !key.contains(QChar(0)) && key.front() != u'[' && key.front() != u' ' && key.front() != u'\t' &&
+           key.back() != u' ' && key.back() != u'\t';
+}
+
 void IniDocument::checkKey(QStringView key)
 {
-    const bool unusable = key.isEmpty() || key.contains(u'=') || key.contains(u'\r') || key.contains(u'\n') ||
-                          key.contains(QChar(0)) || key.front() == u'[' || key.front() == u' ' ||
-                          key.front() == u'\t' || key.back() == u' ' || key.back() == u'\t';
-    if (unusable) {
+    if (!isUsableKey(key)) {
         throw VelmoraError(QStringLiteral("“%1”不能作为记录文件中的名称：名称不能为空，不能含有“=”或换行，"
                                           "首尾不能有空格，也不能以“[”开头，所以未能保存")
                                .arg(key));

@@ -43,6 +43,7 @@ public:
 
     const QByteArray& bytes() const { return m_bytes; }
 
+    static bool isUsableKey(QStringView key);
     // Throws when `key` cannot be written as a key of this format.
     static void checkKey(QStringView key);
 

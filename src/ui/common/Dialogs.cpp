@@ -1,6 +1,7 @@
 #include "ui/common/Dialogs.h"
 
 #include <QApplication>
+#include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
 
@@ -82,9 +83,28 @@ std::optional<QString> Dialogs::getText(QWidget* parent, const QString& caption,
     return text;
 }
 
+std::optional<QString> Dialogs::getOpenFileName(QWidget* parent, const QString& caption,
+                                                const QString& filter)
+{
+    if (const auto answer = takeAnswer(caption)) {
+        if (answer->cancelled)
+            return std::nullopt;
+        return answer->text;
+    }
+    const QString path = QFileDialog::getOpenFileName(parent, caption, QString(), filter);
+    if (path.isEmpty())
+        return std::nullopt;
+    return path;
+}
+
 void Dialogs::setNextAnswer(std::optional<QString> answer)
 {
     hooks().answers.push_back({false, !answer.has_value(), answer.value_or(QString())});
+}
+
+void Dialogs::setNextFileName(std::optional<QString> path)
+{
+    setNextAnswer(std::move(path));
 }
 
 void Dialogs::setNextAnswer(bool yes)

@@ -24,12 +24,17 @@ public:
     // Returns nothing when the box is cancelled.
     static std::optional<QString> getText(QWidget* parent, const QString& caption, const QString& prompt,
                                           const QString& initial);
+    // One existing file to open; returns nothing when the dialog is cancelled.
+    static std::optional<QString> getOpenFileName(QWidget* parent, const QString& caption,
+                                                  const QString& filter);
 
     // --- for tests -------------------------------------------------------------------------
     // Answers the next question (true = Yes), input box (text, or std::nullopt = Cancel) or
     // message box (any value, just dismisses it).
     static void setNextAnswer(std::optional<QString> answer);
     static void setNextAnswer(bool yes);
+    // Answers the next file dialog with a path, or std::nullopt = Cancel.
+    static void setNextFileName(std::optional<QString> path);
     static bool hasPendingAnswers();
     // The texts of the boxes shown (or answered) since the last call, oldest first.
     static QStringList takeShownTexts();

@@ -372,7 +372,7 @@ void MainWindow::refreshLibraryList(Category category)
 void MainWindow::createOtherWindows()
 {
     m_studentSetDialog = new StudentSetDialog(m_recordFile, m_wizard, this);
-    m_rosterDialog = new RosterDialog(this);
+    m_rosterDialog = new RosterDialog(m_recordFile, this);
     m_outputDialog = new OutputDialog(m_recordFile, this);
     m_promoWindow = new PromoWindow(this);
     m_documentWindow = new DocumentWindow(

@@ -203,7 +203,9 @@ TEST_F(MainWindowTest, shutDownSavesLibrariesThenSetupFromOpenWindows)
     TestSupport::writeFile(filePath(QStringLiteral("chen.dat")), gbk(QStringLiteral("甲。\n乙。")));
     start();
     find<QPushButton>(QStringLiteral("btn4"))->click();
-    auto* signature = find<QLineEdit>(QStringLiteral("suiEdit1"));
+    // The roster dialog has a suiEdit1 of its own.
+    auto* signature =
+        find<QWidget>(QStringLiteral("TForm4"))->findChild<QLineEdit*>(QStringLiteral("suiEdit1"));
     EXPECT_EQ(signature->text(), QStringLiteral("王老师"));
     EXPECT_EQ(find<QLineEdit>(QStringLiteral("edt7"))->text(), QStringLiteral("第一中学"));
     signature->setText(QStringLiteral("李老师"));
