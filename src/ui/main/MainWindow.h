@@ -27,8 +27,8 @@ class MainWindow : public QWidget
 {
     Q_OBJECT
 public:
-    // `programDir` holds the record file and the library files.
-    explicit MainWindow(const QString& programDir, QWidget* parent = nullptr);
+    // `dataDir` holds the record file, the library files and backup/ (DataLocation decides which).
+    explicit MainWindow(const QString& dataDir, QWidget* parent = nullptr);
     ~MainWindow() override;
 
     CommentLibraries& libraries() { return m_libraries; }
@@ -80,7 +80,7 @@ private:
     void rewordSentence(Category category);
     void openLibraryFile();
 
-    QString m_programDir;
+    QString m_dataDir;
     RecordFile m_recordFile;
     CommentLibraries m_libraries;
 
