@@ -13,7 +13,7 @@ PromoWindow::PromoWindow(const QString& dataDir, QWidget* parent)
     setObjectName(QStringLiteral("PromoWindow"));
     setWindowTitle(QStringLiteral("关于 Velmora"));
     setModal(false);
-    resize(420, 220);
+    resize(480, 220);
     auto* heading = new QLabel(QStringLiteral("Velmora 班主任评语"), this);
     heading->setFont(Fonts::font(Fonts::kHei, 22, true));
     heading->setStyleSheet(QStringLiteral("QLabel { color: navy; }"));
