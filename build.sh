@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
 # Velmora's one entry point on Debian 12: installs what is missing, builds, then starts Velmora
-# ("start") or runs every test ("test").
+# ("start"), runs every test ("test") or makes the Debian package and checks it ("package").
 set -euo pipefail
 cd "$(dirname "$0")"
 
 packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev
-          libsqlite3-dev libgtest-dev libbenchmark-dev fonts-noto-cjk fonts-arphic-ukai e2fsprogs)
+          libsqlite3-dev libgtest-dev libbenchmark-dev fonts-noto-cjk fonts-arphic-ukai e2fsprogs
+          desktop-file-utils appstream)
+# dpkg-shlibdeps (dpkg-dev, file) computes the package's dependencies; lintian checks the package.
+[ "${1:-start}" != package ] || packages+=(dpkg-dev file lintian)
 missing=()
 for package in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' || missing+=("$package")
@@ -23,5 +26,9 @@ cmake --build build
 case "${1:-start}" in
   start) exec build/velmora ;;
   test) cd build && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$(nproc)" ;;
-  *) echo "usage: $0 [start|test]" >&2; exit 2 ;;
+  package)
+    (cd build && cpack)
+    # Errors fail the package; warnings and notes are shown.
+    lintian --fail-on error build/velmora_*_amd64.deb ;;
+  *) echo "usage: $0 [start|test|package]" >&2; exit 2 ;;
 esac

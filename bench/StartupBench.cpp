@@ -63,7 +63,8 @@ int childMain(int argc, char** argv)
     std::unique_ptr<QWidget> window;
     if (std::strcmp(argv[1], "--child-velmora") == 0) {
         Fonts::installSubstitutions();
-        window = std::make_unique<MainWindow>(QString::fromLocal8Bit(argv[2]));
+        window =
+            std::make_unique<MainWindow>(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[2]));
     } else {
         window = std::make_unique<QWidget>();
         window->resize(824, 563);

@@ -1,15 +1,22 @@
+#include "VelmoraBuildInfo.h"
 #include "platform/SingleInstance.h"
+#include "platform/TerminationRequests.h"
+#include "store/DataLocation.h"
 #include "ui/common/Dialogs.h"
 #include "ui/common/Fonts.h"
+#include "ui/common/UiGuard.h"
 #include "ui/common/VelmoraStyle.h"
 #include "ui/main/MainWindow.h"
 
 #include <QApplication>
+#include <QIcon>
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Velmora"));
+    QApplication::setDesktopFileName(QStringLiteral(VELMORA_APP_ID));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/velmora/velmora-256.png")));
     QApplication::setQuitOnLastWindowClosed(false);
     Fonts::installSubstitutions();
     QApplication::setFont(Fonts::applicationFont());
@@ -22,9 +29,15 @@ int main(int argc, char** argv)
         instance.notifyRunningInstance();
         return 0;
     }
+    TerminationRequests terminationRequests;
 
-    MainWindow window(QApplication::applicationDirPath());
+    // A data folder that cannot be filled is reported; Velmora then starts with what is there.
+    const DataLocation location = DataLocation::forProgram(QApplication::applicationDirPath());
+    UiGuard::run(nullptr, [&location] { location.fillDataDir(); });
+
+    MainWindow window(location.dataDir(), location.shippedDir());
     QObject::connect(&instance, &SingleInstance::activationRequested, &window, &MainWindow::bringToFront);
+    QObject::connect(&terminationRequests, &TerminationRequests::requested, &window, &QWidget::close);
     QObject::connect(&window, &MainWindow::shutDownCompleted, &app, &QApplication::quit);
     window.show();
     return QApplication::exec();

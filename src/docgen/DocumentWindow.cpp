@@ -18,9 +18,10 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-DocumentWindow::DocumentWindow(const QString& programDir, const RecordFile& recordFile,
-                               std::function<QString()> dateText, QWidget* parent)
-    : QDialog(parent, Qt::Window | Qt::WindowCloseButtonHint), m_programDir(programDir),
+DocumentWindow::DocumentWindow(const QString& shippedDir, const QString& dataDir,
+                               const RecordFile& recordFile, std::function<QString()> dateText,
+                               QWidget* parent)
+    : QDialog(parent, Qt::Window | Qt::WindowCloseButtonHint), m_shippedDir(shippedDir), m_dataDir(dataDir),
       m_dateText(std::move(dateText))
 {
     setObjectName(QStringLiteral("TForm7"));
@@ -39,7 +40,7 @@ DocumentWindow::DocumentWindow(const QString& programDir, const RecordFile& reco
     // Without the database the fields are still filled (above), so their stored values survive
     // shut-down; every generation tries the database again.
     UiGuard::run(this, [this] { database(); });
-    m_pageView->showFile(QDir(m_programDir).filePath(kStartPage));
+    m_pageView->showFile(QDir(m_shippedDir).filePath(kStartPage));
 }
 
 DocumentWindow::~DocumentWindow() = default;
@@ -99,7 +100,7 @@ QWidget* DocumentWindow::buildFieldPanel(const RecordFile& recordFile)
     moreDocuments->setObjectName(QStringLiteral("MLabel1"));
     moreDocuments->setCursor(Qt::PointingHandCursor);
     connect(moreDocuments, &QLabel::linkActivated, this,
-            [this] { DesktopOpener::openFile(QDir(m_programDir).filePath(kHelpFile)); });
+            [this] { DesktopOpener::openFile(QDir(m_shippedDir).filePath(kHelpFile)); });
     column->addWidget(moreDocuments, 0, Qt::AlignRight);
     return panel;
 }
@@ -116,7 +117,7 @@ TemplateDatabase& DocumentWindow::database()
 {
     if (!m_database)
         m_database =
-            std::make_unique<TemplateDatabase>(TemplateDatabase::locate(QDir::currentPath(), m_programDir));
+            std::make_unique<TemplateDatabase>(TemplateDatabase::locate(QDir::currentPath(), m_shippedDir));
     return *m_database;
 }
 
@@ -128,7 +129,7 @@ void DocumentWindow::generate()
         WorkDocument::PageContent content{{}, kind, drawn.title, drawn.body, m_dateText()};
         for (int i = 0; i < kFieldCount; ++i)
             content.fields[static_cast<std::size_t>(i)] = m_fields[static_cast<std::size_t>(i)]->text();
-        const QString page = QDir(m_programDir).filePath(kResultPage);
+        const QString page = QDir(m_dataDir).filePath(kResultPage);
         WorkDocument::writePage(page, content);
         m_pageView->showFile(page);
     });

@@ -26,10 +26,11 @@ public:
     static inline const QString kResultPage = QStringLiteral("py1.html");
     static inline const QString kHelpFile = QStringLiteral("velmora-help.html");
 
-    // `programDir` holds the pages and the help file; `dateText` gives the output dialog's date text
-    // at the moment of a generation.
-    DocumentWindow(const QString& programDir, const RecordFile& recordFile, std::function<QString()> dateText,
-                   QWidget* parent = nullptr);
+    // `shippedDir` holds the start page, the help file and the template database (after the working
+    // directory's); the result page is written to `dataDir`. `dateText` gives the output dialog's
+    // date text at the moment of a generation.
+    DocumentWindow(const QString& shippedDir, const QString& dataDir, const RecordFile& recordFile,
+                   std::function<QString()> dateText, QWidget* parent = nullptr);
     ~DocumentWindow() override;
 
     // edt1 … edt8, in key order.
@@ -41,7 +42,8 @@ private:
     TemplateDatabase& database();
     void generate();
 
-    QString m_programDir;
+    QString m_shippedDir;
+    QString m_dataDir;
     std::function<QString()> m_dateText;
     std::array<QLineEdit*, kFieldCount> m_fields{};
     QComboBox* m_kind = nullptr;

@@ -47,6 +47,6 @@ QString WindowFixture::recordValue(const QString& section, const QString& key) c
 
 MainWindow& WindowFixture::start()
 {
-    m_window = std::make_unique<MainWindow>(programDir());
+    m_window = std::make_unique<MainWindow>(programDir(), programDir());
     return *m_window;
 }

@@ -101,10 +101,11 @@ int commentCharacterCount(const QString& text, const QString& student)
 
 } // namespace
 
-MainWindow::MainWindow(const QString& programDir, QWidget* parent)
+MainWindow::MainWindow(const QString& dataDir, const QString& shippedDir, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
-      m_programDir(programDir), m_recordFile(RecordFile::inDirectory(programDir)), m_libraries(programDir)
+      m_dataDir(dataDir), m_shippedDir(shippedDir), m_recordFile(RecordFile::inDirectory(dataDir)),
+      m_libraries(dataDir)
 {
     setObjectName(QStringLiteral("TForm1"));
     setWindowTitle(QStringLiteral("Velmora V2020 01.01"));
@@ -117,7 +118,7 @@ MainWindow::MainWindow(const QString& programDir, QWidget* parent)
     setManualMode(true);
 
     m_studentList->clear();
-    RecordFile::adoptShippedCopy(m_programDir);
+    RecordFile::adoptShippedCopy(m_dataDir);
     // This copy holds the single-instance lock: no other writer can own these temporary copies.
     AtomicFile::removeLeftovers(m_recordFile.path());
     for (const Category category : kAllCategories)
@@ -374,9 +375,9 @@ void MainWindow::createOtherWindows()
     m_studentSetDialog = new StudentSetDialog(m_recordFile, m_wizard, this);
     m_rosterDialog = new RosterDialog(m_recordFile, this);
     m_outputDialog = new OutputDialog(m_recordFile, this);
-    m_promoWindow = new PromoWindow(this);
+    m_promoWindow = new PromoWindow(m_dataDir, this);
     m_documentWindow = new DocumentWindow(
-        m_programDir, m_recordFile, [this] { return m_outputDialog->dateText(); }, this);
+        m_shippedDir, m_dataDir, m_recordFile, [this] { return m_outputDialog->dateText(); }, this);
 }
 
 QStringList MainWindow::roster() const
@@ -562,7 +563,7 @@ void MainWindow::runComposition()
         const auto progress = [this](int percent) { m_wizard->setProgress(percent); };
         progress(0);
         Composer composer(m_libraries, Composer::clockSeed());
-        composer.run(roster(), m_recordFile, QDir(m_programDir).filePath(QStringLiteral("backup")), progress);
+        composer.run(roster(), m_recordFile, QDir(m_dataDir).filePath(QStringLiteral("backup")), progress);
         // With a single entry the selection is left as it was; whoever is selected sees the new comment.
         if (m_studentList->count() >= 2) {
             const QSignalBlocker blocker(m_studentList);

@@ -27,8 +27,9 @@ class MainWindow : public QWidget
 {
     Q_OBJECT
 public:
-    // `programDir` holds the record file and the library files.
-    explicit MainWindow(const QString& programDir, QWidget* parent = nullptr);
+    // `dataDir` holds the record file, the library files, backup/ and the generated page; `shippedDir`
+    // the pages and the template database shipped with the program (DataLocation decides both).
+    MainWindow(const QString& dataDir, const QString& shippedDir, QWidget* parent = nullptr);
     ~MainWindow() override;
 
     CommentLibraries& libraries() { return m_libraries; }
@@ -82,7 +83,8 @@ private:
     void rewordSentence(Category category);
     void openLibraryFile();
 
-    QString m_programDir;
+    QString m_dataDir;
+    QString m_shippedDir;
     RecordFile m_recordFile;
     CommentLibraries m_libraries;
 

@@ -2,10 +2,10 @@
 
 #include <QDialog>
 
-// A small window about Velmora itself.
+// A small window about Velmora itself: its version and the folder that holds the teacher's files.
 class PromoWindow : public QDialog
 {
     Q_OBJECT
 public:
-    explicit PromoWindow(QWidget* parent = nullptr);
+    explicit PromoWindow(const QString& dataDir, QWidget* parent = nullptr);
 };

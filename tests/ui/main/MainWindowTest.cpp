@@ -1,6 +1,7 @@
 #include "support/TestSupport.h"
 #include "support/WindowFixture.h"
 
+#include "VelmoraBuildInfo.h"
 #include "store/CommentLibraries.h"
 #include "ui/common/Dialogs.h"
 #include "ui/common/UiGuard.h"
@@ -195,6 +196,16 @@ TEST_F(MainWindowTest, modeButtonsShowTheOtherWindows)
         find<QPushButton>(QString::fromLatin1(button))->click();
     for (const char* name : {"TForm3", "TForm4", "TForm7", "PromoWindow"})
         EXPECT_TRUE(find<QWidget>(QString::fromLatin1(name))->isVisible()) << name;
+}
+
+TEST_F(MainWindowTest, aboutWindowShowsTheVersionAndTheDataFolder)
+{
+    start();
+    QTest::mouseClick(find<QPushButton>(QStringLiteral("btn6")), Qt::LeftButton);
+    EXPECT_EQ(find<QLabel>(QStringLiteral("versionLabel"))->text(),
+              QStringLiteral("版本 ") + QStringLiteral(VELMORA_VERSION));
+    EXPECT_EQ(find<QLabel>(QStringLiteral("dataFolderLabel"))->text(),
+              QDir::toNativeSeparators(programDir()));
 }
 
 TEST_F(MainWindowTest, shutDownSavesLibrariesThenSetupFromOpenWindows)

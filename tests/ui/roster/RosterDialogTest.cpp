@@ -352,7 +352,7 @@ TEST_F(RosterDialogTest, failuresShowTheirReasonAndChangeNothing)
     TestSupport::makeImmutable(recordPath(), false);
     EXPECT_EQ(
         shownBoxes(),
-        QStringList{QStringLiteral("Unable to write to %1.").arg(QDir::toNativeSeparators(recordPath()))});
+        QStringList{QStringLiteral("Unable to write to %1\nPermission denied.").arg(QDir::toNativeSeparators(recordPath()))});
     EXPECT_TRUE(dialog()->isVisible());
     EXPECT_EQ(window().roster(), kTwoRows) << "a roster that was not stored does not reach the student list";
     EXPECT_EQ(storedRoster(), QStringLiteral("张三 Tom"));

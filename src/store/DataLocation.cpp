@@ -1,0 +1,89 @@
+#include "store/DataLocation.h"
+
+#include "VelmoraBuildInfo.h"
+#include "store/AtomicFile.h"
+#include "store/Category.h"
+#include "store/RecordFile.h"
+#include "store/VelmoraError.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+namespace {
+
+bool holdsVelmoraFiles(const QDir& dir)
+{
+    if (dir.exists(RecordFile::kFileName) || dir.exists(RecordFile::kShippedFileName))
+        return true;
+    for (const Category category : kAllCategories) {
+        if (dir.exists(categoryInfo(category).fileName))
+            return true;
+    }
+    return false;
+}
+
+void copyUnlessPresent(const QDir& from, const QString& name, const QDir& to, const QString& asName)
+{
+    const QString target = to.filePath(asName);
+    if (QFileInfo::exists(target))
+        return;
+    QFile source(from.filePath(name));
+    if (!source.exists())
+        return;
+    if (!source.open(QIODevice::ReadOnly)) {
+        throw VelmoraError(QStringLiteral("Cannot open file \"%1\". %2")
+                               .arg(QDir::toNativeSeparators(source.fileName()), source.errorString()));
+    }
+    QString reason;
+    if (!AtomicFile::replace(target, source.readAll(), &reason)) {
+        throw VelmoraError(
+            QStringLiteral("Cannot create file \"%1\". %2").arg(QDir::toNativeSeparators(target), reason));
+    }
+}
+
+} // namespace
+
+DataLocation::DataLocation(bool portable, QString dataDir, QString shippedDir)
+    : m_portable(portable), m_dataDir(std::move(dataDir)), m_shippedDir(std::move(shippedDir))
+{
+}
+
+DataLocation DataLocation::decide(const QString& programDir, const QString& userDataDir)
+{
+    const QDir program(programDir);
+    const bool holdsFiles = holdsVelmoraFiles(program);
+    if (holdsFiles && QFileInfo(programDir).isWritable())
+        return DataLocation(true, programDir, programDir);
+    // A read-only folder holding the shipped copies is where they are shipped; otherwise they are
+    // where the install put them.
+    const QString shippedDir =
+        holdsFiles ? programDir
+                   : QDir::cleanPath(program.filePath(QStringLiteral(VELMORA_SHIPPED_DIR_FROM_PROGRAM)));
+    return DataLocation(false, userDataDir, shippedDir);
+}
+
+DataLocation DataLocation::forProgram(const QString& programDir)
+{
+    return decide(programDir, QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
+}
+
+void DataLocation::fillDataDir() const
+{
+    if (m_portable)
+        return;
+    if (!QDir().mkpath(m_dataDir))
+        throw VelmoraError(
+            QStringLiteral("Cannot create folder \"%1\".").arg(QDir::toNativeSeparators(m_dataDir)));
+    const QDir shipped(m_shippedDir);
+    const QDir data(m_dataDir);
+    // A class kept in a folder that became read-only comes along instead of the sample class.
+    const QString& record =
+        shipped.exists(RecordFile::kFileName) ? RecordFile::kFileName : RecordFile::kShippedFileName;
+    copyUnlessPresent(shipped, record, data, RecordFile::kFileName);
+    for (const Category category : kAllCategories) {
+        const QString& name = categoryInfo(category).fileName;
+        copyUnlessPresent(shipped, name, data, name);
+    }
+}
