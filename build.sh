@@ -5,7 +5,8 @@ set -euo pipefail
 cd "$(dirname "$0")"
 
 packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev
-          libgtest-dev libbenchmark-dev fonts-noto-cjk fonts-arphic-ukai e2fsprogs)
+          libgtest-dev libbenchmark-dev fonts-noto-cjk fonts-arphic-ukai e2fsprogs
+          libxlsxwriter-dev poppler-utils unzip)
 missing=()
 for package in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' || missing+=("$package")

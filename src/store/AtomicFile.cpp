@@ -1,5 +1,8 @@
 #include "store/AtomicFile.h"
 
+#include "store/VelmoraError.h"
+
+#include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
 
@@ -29,6 +32,14 @@ bool replace(const QString& path, QByteArrayView data, QString* error)
         return false;
     }
     return true;
+}
+
+void save(const QString& path, QByteArrayView data)
+{
+    QString reason;
+    if (!replace(path, data, &reason))
+        throw VelmoraError(
+            QStringLiteral("Cannot create file \"%1\". %2").arg(QDir::toNativeSeparators(path), reason));
 }
 
 } // namespace AtomicFile

@@ -10,5 +10,7 @@ namespace AtomicFile {
 // and then renamed over the old one. A file that exists but may not be written is left alone.
 // Returns false with the system's reason in `error` when the file could not be replaced.
 bool replace(const QString& path, QByteArrayView data, QString* error);
+// The same for a text file the teacher asked for: throws "Cannot create file "<path>". <reason>".
+void save(const QString& path, QByteArrayView data);
 
 } // namespace AtomicFile

@@ -98,11 +98,7 @@ void CommentLibraries::saveAll()
         if (!library.loaded)
             continue;
         const QByteArray bytes = LibraryFormat::serialize(library.sentences);
-        QString reason;
-        if (!AtomicFile::replace(filePath(category), bytes, &reason)) {
-            throw VelmoraError(QStringLiteral("Cannot create file \"%1\". %2")
-                                   .arg(QDir::toNativeSeparators(filePath(category)), reason));
-        }
+        AtomicFile::save(filePath(category), bytes);
         library.knownFileBytes = bytes;
         library.reworded = false;
     }

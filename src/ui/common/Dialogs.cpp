@@ -1,8 +1,12 @@
 #include "ui/common/Dialogs.h"
 
 #include <QApplication>
+#include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QRegularExpression>
 
 #include <deque>
 
@@ -12,7 +16,8 @@ struct Answer
 {
     bool yes = false;       // a question's answer
     bool cancelled = false; // an input box cancelled
-    QString text;           // an input box's answer
+    QString text;           // an input box's answer, a file dialog's file
+    QString filter;         // a file dialog's chosen filter; empty keeps the one shown first
 };
 
 struct TestHooks
@@ -82,14 +87,63 @@ std::optional<QString> Dialogs::getText(QWidget* parent, const QString& caption,
     return text;
 }
 
+std::optional<QString> Dialogs::getSaveFileName(QWidget* parent, const QString& caption,
+                                                const QString& fileName, const QStringList& filters,
+                                                QString* selectedFilter)
+{
+    if (const auto answer = takeAnswer(caption)) {
+        if (answer->cancelled)
+            return std::nullopt;
+        if (!answer->filter.isEmpty())
+            *selectedFilter = answer->filter;
+        return answer->text;
+    }
+    QFileDialog dialog(parent, caption, fileName);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setNameFilters(filters);
+    dialog.selectNameFilter(*selectedFilter);
+    // The dialog adds the suffix itself, so its question about replacing a file sees the real name.
+    auto followFilter = [&dialog](const QString& filter) {
+        static const QRegularExpression suffix(QStringLiteral("\\*\\.(\\w+)"));
+        dialog.setDefaultSuffix(suffix.match(filter).captured(1));
+    };
+    followFilter(dialog.selectedNameFilter());
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, followFilter);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    *selectedFilter = dialog.selectedNameFilter();
+    return dialog.selectedFiles().constFirst();
+}
+
+void Dialogs::printPreview(QWidget* parent, QPrinter& printer, const std::function<void(QPrinter*)>& paint)
+{
+    if (const auto answer = takeAnswer(QStringLiteral("print preview"))) {
+        if (answer->cancelled)
+            return;
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(answer->text);
+        paint(&printer);
+        return;
+    }
+    QPrintPreviewDialog preview(&printer, parent);
+    preview.setWindowState(preview.windowState() | Qt::WindowMaximized);
+    QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview, paint);
+    preview.exec();
+}
+
 void Dialogs::setNextAnswer(std::optional<QString> answer)
 {
-    hooks().answers.push_back({false, !answer.has_value(), answer.value_or(QString())});
+    hooks().answers.push_back({false, !answer.has_value(), answer.value_or(QString()), QString()});
+}
+
+void Dialogs::setNextFileAnswer(const QString& path, const QString& filter)
+{
+    hooks().answers.push_back({false, false, path, filter});
 }
 
 void Dialogs::setNextAnswer(bool yes)
 {
-    hooks().answers.push_back({yes, false, QString()});
+    hooks().answers.push_back({yes, false, QString(), QString()});
 }
 
 bool Dialogs::hasPendingAnswers()

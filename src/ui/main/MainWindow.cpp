@@ -3,6 +3,7 @@
 #include "docgen/DocumentWindow.h"
 #include "engine/Composer.h"
 #include "platform/TextEditorLauncher.h"
+#include "store/Comment.h"
 #include "store/NameList.h"
 #include "ui/common/Dialogs.h"
 #include "ui/common/Fonts.h"
@@ -33,7 +34,6 @@
 
 namespace {
 
-const QString kNamePrefixColon = QStringLiteral("：");
 const QColor kNavy(0x00, 0x00, 0x80);
 
 // The picture panel: Velmora's own emblem, drawn rather than shipped as an image.
@@ -83,10 +83,7 @@ QString trimBlanksAndControls(const QString& text)
 // count, a character outside the basic plane counts once.
 int commentCharacterCount(const QString& text, const QString& student)
 {
-    QStringView body(text);
-    const QString prefix = student + kNamePrefixColon;
-    if (!student.isEmpty() && body.startsWith(prefix))
-        body = body.sliced(prefix.size());
+    const QStringView body = Comment::body(student, text);
     int count = 0;
     for (qsizetype i = 0; i < body.size(); ++i) {
         if (body[i] == u'\n' || body[i] == u'\r' || body[i].isLowSurrogate())
@@ -321,7 +318,8 @@ void MainWindow::createOtherWindows()
 {
     m_studentSetDialog = new StudentSetDialog(m_recordFile, m_wizard, this);
     m_rosterDialog = new RosterDialog(this);
-    m_outputDialog = new OutputDialog(m_recordFile, this);
+    m_outputDialog = new OutputDialog(
+        m_recordFile, [this] { return roster(); }, this);
     m_promoWindow = new PromoWindow(this);
     m_documentWindow = new DocumentWindow(
         m_recordFile, [this] { return m_outputDialog->dateText(); }, this);
@@ -363,8 +361,7 @@ void MainWindow::displayComment()
     if (name.isEmpty())
         return;
     const QString stored = m_recordFile.read(RecordFile::kCommentSection, name);
-    // The name is compared alone, letter case included; the colon is not looked at.
-    const QString text = stored.startsWith(name) ? stored : name + kNamePrefixColon + stored;
+    const QString text = Comment::shown(name, stored);
     if (m_commentEditor->toPlainText() != text)
         m_commentEditor->setPlainText(text);
     m_commentEditor->moveCursor(QTextCursor::End);
