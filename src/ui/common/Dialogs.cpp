@@ -7,6 +7,7 @@
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QRegularExpression>
+#include <QScreen>
 
 #include <deque>
 
@@ -126,7 +127,8 @@ void Dialogs::printPreview(QWidget* parent, QPrinter& printer, const std::functi
         return;
     }
     QPrintPreviewDialog preview(&printer, parent);
-    preview.setWindowState(preview.windowState() | Qt::WindowMaximized);
+    // A page needs room: most of the screen, not the dialog's small default.
+    preview.resize((parent ? parent->screen() : QGuiApplication::primaryScreen())->availableSize() * 4 / 5);
     QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview, paint);
     preview.exec();
 }

@@ -108,7 +108,7 @@ OutputDialog::OutputDialog(const RecordFile& recordFile, std::function<QStringLi
     for (const Button& b : buttons) {
         auto* button = new QPushButton(style()->standardIcon(b.icon), b.caption, this);
         button->setObjectName(QString::fromLatin1(b.name));
-        button->setGeometry(left, 406, 122, 32);
+        button->setGeometry(left, 406, 120, 32);
         button->setFont(Fonts::font(Fonts::kHei, 15));
         button->setStyleSheet(QStringLiteral("QPushButton { color: navy; }"));
         button->setAutoDefault(false);
