@@ -1,5 +1,7 @@
 #include "store/AtomicFile.h"
 
+#include "store/VelmoraError.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -105,6 +107,14 @@ void removeLeftovers(const QString& path)
     const QFileInfoList leftovers = info.absoluteDir().entryInfoList({pattern}, QDir::Files | QDir::Hidden);
     for (const QFileInfo& leftover : leftovers)
         QFile::remove(leftover.absoluteFilePath());
+}
+
+void save(const QString& path, QByteArrayView data)
+{
+    QString reason;
+    if (!replace(path, data, &reason))
+        throw VelmoraError(
+            QStringLiteral("Cannot create file \"%1\". %2").arg(QDir::toNativeSeparators(path), reason));
 }
 
 } // namespace AtomicFile

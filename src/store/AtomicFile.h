@@ -12,6 +12,8 @@ namespace AtomicFile {
 // written is the file rewritten in place. Returns false with the system's reason in `error` when the
 // file could not be replaced.
 bool replace(const QString& path, QByteArrayView data, QString* error);
+// The same for a text file the teacher asked for: throws "Cannot create file "<path>". <reason>".
+void save(const QString& path, QByteArrayView data);
 
 // Removes the temporary copies ("<name>.velmora-XXXXXX") that a write killed before its rename left beside
 // the file. Call only while no other process may be writing it.

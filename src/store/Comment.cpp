@@ -14,4 +14,11 @@ QString displayText(const QString& name, const QString& stored)
     return namePrefix(name) + stored;
 }
 
+QStringView body(const QString& name, QStringView text)
+{
+    if (!name.isEmpty() && text.startsWith(namePrefix(name)))
+        return text.sliced(name.size() + kNamePrefixColon.size());
+    return text;
+}
+
 } // namespace Comment

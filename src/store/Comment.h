@@ -14,4 +14,8 @@ QString namePrefix(const QString& name);
 // colon (two roster spellings of one record key); otherwise the name prefix followed by the text.
 QString displayText(const QString& name, const QString& stored);
 
+// The text after the name prefix, for places that show the name apart; a text without the prefix
+// is all body.
+QStringView body(const QString& name, QStringView text);
+
 } // namespace Comment

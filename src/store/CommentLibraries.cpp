@@ -112,11 +112,7 @@ void CommentLibraries::saveAll()
         const QByteArray bytes = LibraryFormat::serialize(library.sentences);
         if (bytes == library.knownFileBytes)
             continue;
-        QString reason;
-        if (!AtomicFile::replace(filePath(category), bytes, &reason)) {
-            throw VelmoraError(QStringLiteral("Cannot create file \"%1\". %2")
-                                   .arg(QDir::toNativeSeparators(filePath(category)), reason));
-        }
+        AtomicFile::save(filePath(category), bytes);
         library.knownFileBytes = bytes;
         library.reworded = false;
     }

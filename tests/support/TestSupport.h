@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QProcess>
 #include <QString>
+#include <QStringList>
 #include <QSysInfo>
 #include <QTemporaryDir>
 
@@ -26,6 +27,11 @@ QByteArray readFile(const QString& path);
 // Makes a file unchangeable even for root (who ignores permission bits): the immutable attribute.
 // Returns false where the file system does not support it; such a test is skipped.
 bool makeImmutable(const QString& path, bool immutable);
+
+// One member of a zip archive (a workbook, an OpenDocument file), unpacked with unzip.
+QByteArray zipEntry(const QString& archive, const QString& entry);
+// The text of a PDF file as pdftotext reads it, one element per page.
+QStringList pdfPages(const QString& path);
 
 // A program directory holding the shipped libraries (copied from the source tree), nothing else.
 void copyShippedLibraries(const QString& programDir);

@@ -4,6 +4,10 @@
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QRegularExpression>
+#include <QScreen>
 
 #include <deque>
 
@@ -13,7 +17,8 @@ struct Answer
 {
     bool yes = false;       // a question's answer
     bool cancelled = false; // an input box cancelled
-    QString text;           // an input box's answer
+    QString text;           // an input box's answer, a file dialog's file
+    QString filter;         // a file dialog's chosen filter; empty keeps the one shown first
 };
 
 struct TestHooks
@@ -97,9 +102,59 @@ std::optional<QString> Dialogs::getOpenFileName(QWidget* parent, const QString& 
     return path;
 }
 
+std::optional<QString> Dialogs::getSaveFileName(QWidget* parent, const QString& caption,
+                                                const QString& fileName, const QStringList& filters,
+                                                QString* selectedFilter)
+{
+    if (const auto answer = takeAnswer(caption)) {
+        if (answer->cancelled)
+            return std::nullopt;
+        if (!answer->filter.isEmpty())
+            *selectedFilter = answer->filter;
+        return answer->text;
+    }
+    QFileDialog dialog(parent, caption, fileName);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setNameFilters(filters);
+    dialog.selectNameFilter(*selectedFilter);
+    // The dialog adds the suffix itself, so its question about replacing a file sees the real name.
+    auto followFilter = [&dialog](const QString& filter) {
+        static const QRegularExpression suffix(QStringLiteral("\\*\\.(\\w+)"));
+        dialog.setDefaultSuffix(suffix.match(filter).captured(1));
+    };
+    followFilter(dialog.selectedNameFilter());
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, followFilter);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    *selectedFilter = dialog.selectedNameFilter();
+    return dialog.selectedFiles().constFirst();
+}
+
+void Dialogs::printPreview(QWidget* parent, QPrinter& printer, const std::function<void(QPrinter*)>& paint)
+{
+    if (const auto answer = takeAnswer(QStringLiteral("print preview"))) {
+        if (answer->cancelled)
+            return;
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(answer->text);
+        paint(&printer);
+        return;
+    }
+    QPrintPreviewDialog preview(&printer, parent);
+    // A page needs room: most of the screen, not the dialog's small default.
+    preview.resize((parent ? parent->screen() : QGuiApplication::primaryScreen())->availableSize() * 4 / 5);
+    QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview, paint);
+    preview.exec();
+}
+
 void Dialogs::setNextAnswer(std::optional<QString> answer)
 {
-    hooks().answers.push_back({false, !answer.has_value(), answer.value_or(QString())});
+    hooks().answers.push_back({false, !answer.has_value(), answer.value_or(QString()), QString()});
+}
+
+void Dialogs::setNextFileAnswer(const QString& path, const QString& filter)
+{
+    hooks().answers.push_back({false, false, path, filter});
 }
 
 void Dialogs::setNextFileName(std::optional<QString> path)
@@ -109,7 +164,7 @@ void Dialogs::setNextFileName(std::optional<QString> path)
 
 void Dialogs::setNextAnswer(bool yes)
 {
-    hooks().answers.push_back({yes, false, QString()});
+    hooks().answers.push_back({yes, false, QString(), QString()});
 }
 
 bool Dialogs::hasPendingAnswers()

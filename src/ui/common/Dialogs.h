@@ -3,8 +3,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
+class QPrinter;
 class QWidget;
 
 // Every question, message, input box and file dialog goes through here, so that tests can drive
@@ -27,11 +29,23 @@ public:
     // One existing file to open; returns nothing when the dialog is cancelled.
     static std::optional<QString> getOpenFileName(QWidget* parent, const QString& caption,
                                                   const QString& filter);
+    // The file-save dialog, which asks before replacing a file. `selectedFilter` names the filter shown
+    // first and receives the chosen one; a name typed without a suffix gets the shown filter's.
+    // Returns nothing when the dialog is cancelled.
+    static std::optional<QString> getSaveFileName(QWidget* parent, const QString& caption,
+                                                  const QString& fileName, const QStringList& filters,
+                                                  QString* selectedFilter);
+    // The print preview with the platform's printers and page set-up; `paint` draws the pages on the
+    // printer, for the preview and for printing alike.
+    static void printPreview(QWidget* parent, QPrinter& printer, const std::function<void(QPrinter*)>& paint);
 
     // --- for tests -------------------------------------------------------------------------
     // Answers the next question (true = Yes), input box (text, or std::nullopt = Cancel) or
-    // message box (any value, just dismisses it).
+    // message box (any value, just dismisses it). A file dialog takes the text as the chosen file
+    // (std::nullopt = Cancel); a print preview prints to the text as a PDF file instead of showing.
     static void setNextAnswer(std::optional<QString> answer);
+    // Answers the next file dialog with `path`, as if `filter` had been chosen in it.
+    static void setNextFileAnswer(const QString& path, const QString& filter);
     static void setNextAnswer(bool yes);
     // Answers the next file dialog with a path, or std::nullopt = Cancel.
     static void setNextFileName(std::optional<QString> path);

@@ -32,4 +32,12 @@ QFont font(const QString& family, int pixelSize, bool bold)
     return f;
 }
 
+QFont documentFont(const QString& family, qreal pointSize)
+{
+    QFont f;
+    f.setFamilies(QFont::substitutes(family));
+    f.setPointSizeF(pointSize);
+    return f;
+}
+
 } // namespace Fonts

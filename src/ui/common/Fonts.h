@@ -15,5 +15,7 @@ void installSubstitutions();
 // The default face of every window, message box and input box: Chinese in a plain sans face.
 QFont applicationFont();
 QFont font(const QString& family, int pixelSize, bool bold = false);
+// Paper and documents are measured in points, so the text keeps its size on every printer.
+QFont documentFont(const QString& family, qreal pointSize);
 
 } // namespace Fonts

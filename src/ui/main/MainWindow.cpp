@@ -86,10 +86,7 @@ QString trimBlanksAndControls(const QString& text)
 // count, a character outside the basic plane counts once.
 int commentCharacterCount(const QString& text, const QString& student)
 {
-    QStringView body(text);
-    const QString prefix = Comment::namePrefix(student);
-    if (!student.isEmpty() && body.startsWith(prefix))
-        body = body.sliced(prefix.size());
+    const QStringView body = Comment::body(student, text);
     int count = 0;
     for (qsizetype i = 0; i < body.size(); ++i) {
         if (body[i] == u'\n' || body[i] == u'\r' || body[i].isLowSurrogate())
@@ -374,7 +371,8 @@ void MainWindow::createOtherWindows()
 {
     m_studentSetDialog = new StudentSetDialog(m_recordFile, m_wizard, this);
     m_rosterDialog = new RosterDialog(m_recordFile, this);
-    m_outputDialog = new OutputDialog(m_recordFile, this);
+    m_outputDialog = new OutputDialog(
+        m_recordFile, [this] { return roster(); }, this);
     m_promoWindow = new PromoWindow(m_dataDir, this);
     m_documentWindow = new DocumentWindow(
         m_shippedDir, m_dataDir, m_recordFile, [this] { return m_outputDialog->dateText(); }, this);

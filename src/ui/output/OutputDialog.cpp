@@ -1,35 +1,121 @@
 #include "ui/output/OutputDialog.h"
 
-#include "store/RecordFile.h"
+#include "output/CommentDocument.h"
+#include "output/CommentSheet.h"
+#include "output/OutputFormat.h"
+#include "store/AtomicFile.h"
+#include "ui/common/DialogPanels.h"
+#include "ui/common/Dialogs.h"
 #include "ui/common/Fonts.h"
+#include "ui/common/GradientLabel.h"
+#include "ui/common/UiGuard.h"
 
+#include <QCheckBox>
+#include <QCoreApplication>
 #include <QDate>
-#include <QFormLayout>
+#include <QDir>
+#include <QFileInfo>
+#include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QPrinter>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QStandardPaths>
+#include <QStyle>
+#include <QTextDocument>
 
-OutputDialog::OutputDialog(const RecordFile& recordFile, QWidget* parent)
-    : QDialog(parent, Qt::Window | Qt::WindowCloseButtonHint)
+namespace {
+
+const QString kSelectAll = QStringLiteral("全部选择");
+const QString kSelectNone = QStringLiteral("全部不选");
+const QString kDefaultFileName = QStringLiteral("学生评语");
+
+QFont documentFont()
+{
+    return Fonts::documentFont(Fonts::kSong, 12);
+}
+
+QString startFolder()
+{
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return QDir(documents).exists() ? documents : QDir::homePath();
+}
+
+} // namespace
+
+OutputDialog::OutputDialog(const RecordFile& recordFile, std::function<QStringList()> roster, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint), m_recordFile(recordFile),
+      m_roster(std::move(roster)), m_folder(startFolder()), m_filter(OutputFormats::filters().constFirst())
 {
     setObjectName(QStringLiteral("TForm4"));
     setWindowTitle(QStringLiteral("输出评语"));
     setModal(false);
-    resize(460, 180);
-
-    m_signature = new QLineEdit(recordFile.read(RecordFile::kSetupSection, QStringLiteral("teacher")), this);
-    m_signature->setObjectName(QStringLiteral("suiEdit1"));
-    const QDate today = QDate::currentDate();
-    m_date = new QLineEdit(
-        QStringLiteral("%1年%2月%3日").arg(today.year()).arg(today.month()).arg(today.day()), this);
-    m_date->setObjectName(QStringLiteral("suiEdit2"));
-    auto* notice = new QLabel(QStringLiteral("选择学生、输出到文件与打印的功能即将提供。"), this);
-    notice->setWordWrap(true);
-
-    auto* layout = new QFormLayout(this);
-    layout->addRow(QStringLiteral("签名："), m_signature);
-    layout->addRow(QStringLiteral("日期："), m_date);
-    layout->addRow(notice);
+    setFixedSize(560, 452);
     setFont(Fonts::font(Fonts::kSong, 14));
+
+    QFrame* upper = DialogPanels::panel(this, QRect(16, 16, 528, 68));
+    auto* heading = new GradientLabel(QStringLiteral("请选择需要输出的学生名单"), QColor(0xE0, 0x10, 0x10),
+                                      QColor(0x10, 0x30, 0xD0), upper);
+    heading->setObjectName(QStringLiteral("MLabel1"));
+    heading->setFont(Fonts::font(Fonts::kSong, 19, true));
+    heading->setGeometry(24, 10, 300, 26);
+    auto* hint = new QLabel(QStringLiteral("■ 按下鼠标键同时按下Ctrl或者Alt键允许多选。"), upper);
+    hint->setObjectName(QStringLiteral("label3"));
+    hint->setGeometry(32, 42, 480, 18);
+    hint->setFont(Fonts::font(Fonts::kSong, 13));
+
+    QFrame* middle = DialogPanels::panel(this, QRect(16, 96, 528, 208));
+    m_list = DialogPanels::nameColumns(middle, QRect(8, 8, 512, 192), 6, 22);
+    m_list->setObjectName(QStringLiteral("suiListBox1"));
+
+    QFrame* lower = DialogPanels::panel(this, QRect(16, 316, 528, 76));
+    auto addOption = [lower](const char* checkName, const QString& caption, const char* editName,
+                             const QString& text, int top) {
+        auto* check = new QCheckBox(caption, lower);
+        check->setObjectName(QString::fromLatin1(checkName));
+        check->setChecked(true);
+        check->setGeometry(16, top, 230, 26);
+        auto* edit = new QLineEdit(text, lower);
+        edit->setObjectName(QString::fromLatin1(editName));
+        edit->setGeometry(252, top, 260, 26);
+        return std::pair{check, edit};
+    };
+    std::tie(m_withSignature, m_signature) =
+        addOption("suiCheckBox1", QStringLiteral("输出学生评语附带签名"), "suiEdit1",
+                  recordFile.read(RecordFile::kSetupSection, QStringLiteral("teacher")), 8);
+    const QDate today = QDate::currentDate();
+    std::tie(m_withDate, m_date) =
+        addOption("suiCheckBox2", QStringLiteral("输出学生评语附带日期"), "suiEdit2",
+                  QStringLiteral("%1年%2月%3日").arg(today.year()).arg(today.month()).arg(today.day()), 42);
+
+    struct Button
+    {
+        const char* name;
+        QString caption;
+        QStyle::StandardPixmap icon;
+        void (OutputDialog::*handler)();
+    };
+    const Button buttons[] = {
+        {"btn1", kSelectAll, QStyle::SP_DialogYesButton, &OutputDialog::toggleSelection},
+        {"btn2", QStringLiteral("输出文件"), QStyle::SP_DialogSaveButton, &OutputDialog::outputToFile},
+        {"btn3", QStringLiteral("输出打印"), QStyle::SP_FileDialogDetailedView,
+         &OutputDialog::outputToPrinter},
+        {"btn4", QStringLiteral("返回软件"), QStyle::SP_ArrowBack, &QDialog::hide},
+    };
+    int left = 16;
+    for (const Button& b : buttons) {
+        auto* button = new QPushButton(style()->standardIcon(b.icon), b.caption, this);
+        button->setObjectName(QString::fromLatin1(b.name));
+        button->setGeometry(left, 406, 120, 32);
+        button->setFont(Fonts::font(Fonts::kHei, 15));
+        button->setStyleSheet(QStringLiteral("QPushButton { color: navy; }"));
+        button->setAutoDefault(false);
+        connect(button, &QPushButton::clicked, this, b.handler);
+        left += 136;
+    }
+    m_toggle = findChild<QPushButton*>(QStringLiteral("btn1"));
 }
 
 QString OutputDialog::signatureText() const
@@ -40,4 +126,85 @@ QString OutputDialog::signatureText() const
 QString OutputDialog::dateText() const
 {
     return m_date->text();
+}
+
+void OutputDialog::showEvent(QShowEvent* event)
+{
+    // Every showing starts from the student list as it is now, with nobody chosen; the toggle keeps
+    // its caption.
+    if (!event->spontaneous()) {
+        m_list->clear();
+        m_list->addItems(m_roster());
+    }
+    QDialog::showEvent(event);
+}
+
+void OutputDialog::toggleSelection()
+{
+    // The caption decides, not what is selected: a list cleared by showing again says "全部不选"
+    // until pressed.
+    if (m_toggle->text() == kSelectAll) {
+        m_list->selectAll();
+        m_toggle->setText(kSelectNone);
+    } else {
+        m_list->clearSelection();
+        m_toggle->setText(kSelectAll);
+    }
+}
+
+std::optional<CommentSheet> OutputDialog::chosenComments()
+{
+    QStringList names;
+    for (int row = 0; row < m_list->count(); ++row) {
+        if (m_list->item(row)->isSelected())
+            names.append(m_list->item(row)->text());
+    }
+    CommentSheet sheet = CommentSheet::gather(
+        m_recordFile, names, m_withSignature->isChecked() ? std::optional(m_signature->text()) : std::nullopt,
+        m_withDate->isChecked() ? std::optional(m_date->text()) : std::nullopt);
+    if (sheet.students.isEmpty()) {
+        Dialogs::message(this, QCoreApplication::applicationName(),
+                         QStringLiteral("请先选择需要输出的学生。"), Dialogs::Icon::Information);
+        return std::nullopt;
+    }
+    return sheet;
+}
+
+void OutputDialog::outputToFile()
+{
+    const std::optional<CommentSheet> sheet = chosenComments();
+    if (!sheet)
+        return;
+    QString filter = m_filter;
+    const std::optional<QString> chosen =
+        Dialogs::getSaveFileName(this, QStringLiteral("输出评语"), QDir(m_folder).filePath(kDefaultFileName),
+                                 OutputFormats::filters(), &filter);
+    if (!chosen)
+        return;
+    m_filter = filter;
+    const OutputFormats::Target target = OutputFormats::resolve(*chosen, OutputFormats::ofFilter(filter));
+    m_folder = QFileInfo(target.path).absolutePath();
+    const bool written = UiGuard::run(this, [&] {
+        AtomicFile::save(target.path, OutputFormats::encode(target.format, *sheet, documentFont()));
+    });
+    if (written) {
+        Dialogs::message(
+            this, QCoreApplication::applicationName(),
+            QStringLiteral("学生评语已输出到文件：\n%1").arg(QDir::toNativeSeparators(target.path)),
+            Dialogs::Icon::Information);
+    }
+}
+
+void OutputDialog::outputToPrinter()
+{
+    const std::optional<CommentSheet> sheet = chosenComments();
+    if (!sheet)
+        return;
+    const std::unique_ptr<QTextDocument> document = CommentDocument::build(*sheet, documentFont());
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setDocName(kDefaultFileName);
+    printer.setPageLayout(CommentDocument::pageLayout());
+    Dialogs::printPreview(this, printer, [this, &document](QPrinter* target) {
+        UiGuard::run(this, [&] { CommentDocument::print(*document, *target); });
+    });
 }

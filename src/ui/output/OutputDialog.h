@@ -1,23 +1,53 @@
 #pragma once
 
+#include "store/RecordFile.h"
+
 #include <QDialog>
 
-class QLineEdit;
-class RecordFile;
+#include <functional>
+#include <optional>
 
-// The output dialog. Its signature box exists from the start: filled from the record file when the
-// dialog is created and saved by the main window at shut-down.
+class QCheckBox;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+struct CommentSheet;
+
+// The output dialog: the teacher picks students from the roster and sends their comments, with the
+// signature and the date if wanted, to a file (text, Excel workbook, OpenDocument, PDF) or to paper.
 class OutputDialog : public QDialog
 {
     Q_OBJECT
 public:
-    OutputDialog(const RecordFile& recordFile, QWidget* parent = nullptr);
+    // `roster` gives the main window's student list each time the dialog is shown.
+    OutputDialog(const RecordFile& recordFile, std::function<QStringList()> roster,
+                 QWidget* parent = nullptr);
 
+    // Filled from the record file when the dialog is created; saved by the main window at shut-down.
     QString signatureText() const;
     // The date that closes the output and every generated work document, "2021年3月5日" at first.
     QString dateText() const;
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
+    void toggleSelection();
+    void outputToFile();
+    void outputToPrinter();
+    // The chosen students' comments as stored now, with signature and date as checked; nothing,
+    // after telling the teacher, when no student is chosen.
+    std::optional<CommentSheet> chosenComments();
+
+    RecordFile m_recordFile;
+    std::function<QStringList()> m_roster;
+    QListWidget* m_list = nullptr;
+    QPushButton* m_toggle = nullptr;
+    QCheckBox* m_withSignature = nullptr;
     QLineEdit* m_signature = nullptr;
+    QCheckBox* m_withDate = nullptr;
     QLineEdit* m_date = nullptr;
+    // The save dialog offers again the folder and format of the last output.
+    QString m_folder;
+    QString m_filter;
 };

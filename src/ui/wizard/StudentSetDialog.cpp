@@ -2,6 +2,7 @@
 
 #include "store/NameList.h"
 #include "store/RecordFile.h"
+#include "ui/common/DialogPanels.h"
 #include "ui/common/Fonts.h"
 #include "ui/common/GradientLabel.h"
 #include "ui/common/UiGuard.h"
@@ -14,17 +15,6 @@
 #include <QPushButton>
 #include <QStyle>
 
-namespace {
-QFrame* panel(QWidget* parent, const QRect& place)
-{
-    auto* frame = new QFrame(parent);
-    frame->setGeometry(place);
-    frame->setObjectName(QStringLiteral("panel"));
-    frame->setStyleSheet(QStringLiteral("#panel { background: #FBFDFF; border: 1px solid #104A8C; }"));
-    return frame;
-}
-} // namespace
-
 StudentSetDialog::StudentSetDialog(const RecordFile& recordFile, GenerationWizard* wizard, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint), m_recordFile(recordFile),
       m_wizard(wizard)
@@ -34,7 +24,7 @@ StudentSetDialog::StudentSetDialog(const RecordFile& recordFile, GenerationWizar
     setModal(true);
     setFixedSize(491, 368);
 
-    QFrame* upper = panel(this, QRect(16, 16, 457, 81));
+    QFrame* upper = DialogPanels::panel(this, QRect(16, 16, 457, 81));
     auto* heading = new GradientLabel(QStringLiteral("请您选择适合学生名单"), QColor(0xE0, 0x10, 0x10),
                                       QColor(0x10, 0x30, 0xD0), upper);
     heading->setFont(Fonts::font(Fonts::kSong, 19, true));
@@ -54,20 +44,9 @@ StudentSetDialog::StudentSetDialog(const RecordFile& recordFile, GenerationWizar
                        "border-radius: 6px; } QPushButton:hover { background: #F0F4FF; }"));
     connect(confirmButton, &QPushButton::clicked, this, &StudentSetDialog::confirm);
 
-    QFrame* lower = panel(this, QRect(16, 112, 457, 241));
-    m_selectionList = new QListWidget(lower);
+    QFrame* lower = DialogPanels::panel(this, QRect(16, 112, 457, 241));
+    m_selectionList = DialogPanels::nameColumns(lower, QRect(12, 12, 436, 220), 5, 20);
     m_selectionList->setObjectName(QStringLiteral("suiListBox1"));
-    m_selectionList->setGeometry(12, 12, 436, 220);
-    m_selectionList->setFrameShape(QFrame::NoFrame);
-    m_selectionList->setFont(Fonts::font(Fonts::kSong, 16));
-    m_selectionList->setStyleSheet(QStringLiteral("QListWidget { background: #FBFDFF; color: black; }"));
-    m_selectionList->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    // Five columns: the entries flow top to bottom, then into the next column.
-    m_selectionList->setFlow(QListView::TopToBottom);
-    m_selectionList->setWrapping(true);
-    m_selectionList->setResizeMode(QListView::Adjust);
-    m_selectionList->setUniformItemSizes(true);
-    m_selectionList->setGridSize(QSize(436 / 5, 20));
 }
 
 void StudentSetDialog::prepare(int set, const QStringList& roster)

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+class RecordFile;
+
+// What leaves Velmora when comments are output: each chosen student's comment, then the closing
+// lines. Every output format is written from this.
+struct CommentSheet
+{
+    struct Student
+    {
+        QString name;
+        QString comment; // as the teacher sees it: begins with the name prefix; line breaks are "\n"
+    };
+
+    QList<Student> students;
+    QStringList closingLines; // the signature line and the date, when they go with the output
+
+    // Reads each name's comment from the record file at this moment, so the latest text of the
+    // editor and of a composition goes out. A student without a stored comment gets the name prefix
+    // alone. Empty names (the empty entry of an empty roster) are nobody and are passed over. A
+    // signature that goes with the output is "班主任：" followed by its text, even when that is empty,
+    // leaving room to sign by hand; an empty date is left out.
+    static CommentSheet gather(const RecordFile& recordFile, const QStringList& names,
+                               const std::optional<QString>& signature, const std::optional<QString>& date);
+};

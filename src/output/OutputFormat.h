@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+class QFont;
+struct CommentSheet;
+
+// The file formats the comments can be output in, in the save dialog's order.
+enum class OutputFormat
+{
+    Text,
+    Workbook,
+    OpenDocument,
+    Pdf,
+};
+
+namespace OutputFormats {
+
+// The save dialog's filters, one per format in the order above: "文本文件 (*.txt)" first.
+QStringList filters();
+OutputFormat ofFilter(const QString& filter);
+
+struct Target
+{
+    QString path;
+    OutputFormat format = OutputFormat::Text;
+};
+// A name ending in the suffix of one of the formats is written in that format, whatever filter was
+// shown; any other name gets the chosen format's suffix added.
+Target resolve(const QString& path, OutputFormat chosen);
+
+// The file's bytes; the font is the documents' face (the text file and the workbook have none).
+QByteArray encode(OutputFormat format, const CommentSheet& sheet, const QFont& documentFont);
+
+} // namespace OutputFormats

@@ -1,0 +1,282 @@
+#include "support/TestSupport.h"
+#include "support/WindowFixture.h"
+
+#include "output/OutputFormat.h"
+#include "store/RecordFile.h"
+#include "ui/common/Dialogs.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QInputMethodEvent>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTest>
+
+using TestSupport::readFile;
+
+namespace {
+const QByteArray kBom = QByteArrayLiteral("\xEF\xBB\xBF");
+const QString kRefusal = QStringLiteral("请先选择需要输出的学生。");
+} // namespace
+
+// A class of four: a comment with a line break, a name with a rare character, a student never
+// commented on and one whose comment was stored without the name prefix.
+class OutputDialogTest : public WindowFixture
+{
+protected:
+    void SetUp() override
+    {
+        WindowFixture::SetUp();
+        writeRecord(QStringLiteral("[md]\r\nmd=张三 王𠀾 赵六 孙七\r\n[setup]\r\nteacher=王老师\r\n"));
+        const RecordFile record(recordPath());
+        record.write(RecordFile::kCommentSection, QStringLiteral("张三"),
+                     QStringLiteral("张三：上课认真。\n作业按时完成。"));
+        record.write(RecordFile::kCommentSection, QStringLiteral("王𠀾"), QStringLiteral("王𠀾：乐于助人。"));
+        record.write(RecordFile::kCommentSection, QStringLiteral("孙七"), QStringLiteral("积极发言。"));
+        start();
+    }
+
+    QDialog* dialog() { return find<QDialog>(QStringLiteral("TForm4")); }
+    // The dialog's controls; other windows use some of the same names.
+    template <typename T> T* control(const char* name)
+    {
+        T* widget = dialog()->findChild<T*>(QString::fromLatin1(name));
+        EXPECT_NE(widget, nullptr) << "no control named " << name;
+        return widget;
+    }
+    QListWidget* outputList() { return control<QListWidget>("suiListBox1"); }
+    template <typename T = QPushButton> void click(const char* name)
+    {
+        QTest::mouseClick(control<T>(name), Qt::LeftButton);
+    }
+    void openDialog()
+    {
+        // The main window's "输出学生评语"
+        QTest::mouseClick(
+            find<QWidget>(QStringLiteral("pnl1"))->findChild<QPushButton*>(QStringLiteral("btn4")),
+            Qt::LeftButton);
+        ASSERT_TRUE(dialog()->isVisible());
+    }
+    void clickRow(int row, Qt::KeyboardModifiers modifiers = {})
+    {
+        QListWidget* list = outputList();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, modifiers,
+                          list->visualItemRect(list->item(row)).center());
+    }
+    QStringList rows()
+    {
+        QStringList names;
+        for (int row = 0; row < outputList()->count(); ++row)
+            names.append(outputList()->item(row)->text());
+        return names;
+    }
+    QStringList selectedNames()
+    {
+        QStringList names;
+        for (int row = 0; row < outputList()->count(); ++row) {
+            if (outputList()->item(row)->isSelected())
+                names.append(outputList()->item(row)->text());
+        }
+        return names;
+    }
+    QString toggleCaption() { return control<QPushButton>("btn1")->text(); }
+    // Chinese arrives from the input method as committed text; it replaces the box's whole text.
+    void retype(const char* lineEdit, const QString& text)
+    {
+        auto* edit = control<QLineEdit>(lineEdit);
+        edit->setFocus();
+        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+        QInputMethodEvent event;
+        event.setCommitString(text);
+        QApplication::sendEvent(edit, &event);
+    }
+    // Presses "输出文件" and answers the save dialog with `typed` under the filter of `format`.
+    void outputToFile(const QString& typed, OutputFormat format = OutputFormat::Text)
+    {
+        Dialogs::setNextFileAnswer(typed, OutputFormats::filters().at(static_cast<int>(format)));
+        click("btn2");
+    }
+};
+
+TEST_F(OutputDialogTest, toggleFollowsItsOwnCaptionAcrossShowings)
+{
+    openDialog();
+    EXPECT_EQ(toggleCaption(), QStringLiteral("全部选择"));
+    click("btn1");
+    EXPECT_EQ(selectedNames(), rows());
+    EXPECT_EQ(toggleCaption(), QStringLiteral("全部不选"));
+    click("btn1");
+    EXPECT_TRUE(selectedNames().isEmpty());
+    EXPECT_EQ(toggleCaption(), QStringLiteral("全部选择"));
+
+    click("btn1");
+    click("btn4"); // "返回软件"
+    EXPECT_FALSE(dialog()->isVisible());
+    openDialog();
+    EXPECT_TRUE(selectedNames().isEmpty());
+    EXPECT_EQ(toggleCaption(), QStringLiteral("全部不选"));
+    click("btn1");
+    EXPECT_TRUE(selectedNames().isEmpty());
+    EXPECT_EQ(toggleCaption(), QStringLiteral("全部选择"));
+}
+
+TEST_F(OutputDialogTest, showingTakesTheStudentListOfThatMoment)
+{
+    openDialog();
+    const QStringList roster = {QStringLiteral("张三"), QStringLiteral("王𠀾"), QStringLiteral("赵六"),
+                                QStringLiteral("孙七")};
+    EXPECT_EQ(rows(), roster);
+    clickRow(1);
+
+    window().replaceRoster({QStringLiteral("甲"), QStringLiteral("乙"), QStringLiteral("甲")});
+    EXPECT_EQ(rows(), roster) << "an open dialog keeps the names it was shown with";
+    EXPECT_EQ(selectedNames(), QStringList{QStringLiteral("王𠀾")});
+
+    dialog()->close(); // the close box
+    EXPECT_FALSE(dialog()->isVisible());
+    openDialog();
+    EXPECT_EQ(rows(), QStringList({QStringLiteral("甲"), QStringLiteral("乙"), QStringLiteral("甲")}));
+    EXPECT_TRUE(selectedNames().isEmpty());
+}
+
+TEST_F(OutputDialogTest, textFileHoldsTheChosenInListOrderWithTheirCommentsOfNow)
+{
+    openDialog();
+    clickRow(3);
+    clickRow(0, Qt::ControlModifier);
+    clickRow(2, Qt::ControlModifier);
+    // The teacher goes on writing 张三's comment in the main window while the dialog is open.
+    auto* students = find<QListWidget>(QStringLiteral("suiListBox2"));
+    QTest::mouseClick(students->viewport(), Qt::LeftButton, {},
+                      students->visualItemRect(students->item(0)).center());
+    QInputMethodEvent event;
+    event.setCommitString(QStringLiteral("很好。"));
+    QApplication::sendEvent(find<QPlainTextEdit>(QStringLiteral("suiMemo1")), &event);
+
+    Dialogs::takeShownTexts();
+    outputToFile(filePath(QStringLiteral("学生评语")));
+    const QString written = filePath(QStringLiteral("学生评语.txt"));
+    EXPECT_EQ(readFile(written).left(3), kBom);
+    EXPECT_EQ(QString::fromUtf8(readFile(written).mid(3)),
+              QStringLiteral(
+                  "张三：上课认真。\r\n作业按时完成。很好。\r\n\r\n赵六：\r\n\r\n孙七：积极发言。\r\n\r\n"
+                  "班主任：王老师\r\n%1\r\n")
+                  .arg(control<QLineEdit>("suiEdit2")->text()));
+    EXPECT_EQ(
+        Dialogs::takeShownTexts(),
+        QStringList({QStringLiteral("输出评语"),
+                     QStringLiteral("学生评语已输出到文件：\n%1").arg(QDir::toNativeSeparators(written))}));
+}
+
+TEST_F(OutputDialogTest, signatureAndDateGoWithTheOutputAsChecked)
+{
+    openDialog();
+    EXPECT_TRUE(control<QCheckBox>("suiCheckBox1")->isChecked());
+    EXPECT_TRUE(control<QCheckBox>("suiCheckBox2")->isChecked());
+    EXPECT_EQ(control<QLineEdit>("suiEdit1")->text(), QStringLiteral("王老师"));
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d{4}年[1-9]\\d?月[1-9]\\d?日$"))
+                    .match(control<QLineEdit>("suiEdit2")->text())
+                    .hasMatch());
+    retype("suiEdit1", QStringLiteral("李𠀾"));
+    retype("suiEdit2", QStringLiteral("2025年1月9日"));
+    clickRow(1);
+
+    struct Case
+    {
+        const char* uncheck; // the check box clicked before this output, or nullptr
+        QString closing;
+    };
+    const Case cases[] = {
+        {nullptr, QStringLiteral("\r\n班主任：李𠀾\r\n2025年1月9日\r\n")},
+        {"suiCheckBox1", QStringLiteral("\r\n2025年1月9日\r\n")},
+        {"suiCheckBox2", QString()},
+    };
+    int file = 0;
+    for (const Case& c : cases) {
+        if (c.uncheck)
+            click<QCheckBox>(c.uncheck);
+        const QString path = filePath(QStringLiteral("评语%1.txt").arg(++file));
+        outputToFile(path);
+        EXPECT_EQ(readFile(path), kBom + (QStringLiteral("王𠀾：乐于助人。\r\n") + c.closing).toUtf8())
+            << file;
+    }
+}
+
+TEST_F(OutputDialogTest, nothingChosenIsRefusedAndNothingIsWritten)
+{
+    openDialog();
+    Dialogs::takeShownTexts();
+    const QString path = filePath(QStringLiteral("评语.txt"));
+    // Had the refusal not come first, these answers would have written the files.
+    Dialogs::setNextFileAnswer(path, OutputFormats::filters().constFirst());
+    click("btn2");
+    Dialogs::setNextAnswer(filePath(QStringLiteral("打印.pdf")));
+    click("btn3");
+    EXPECT_EQ(Dialogs::takeShownTexts(), QStringList({kRefusal, kRefusal}));
+    EXPECT_FALSE(QFile::exists(path));
+    EXPECT_FALSE(QFile::exists(filePath(QStringLiteral("打印.pdf"))));
+}
+
+TEST_F(OutputDialogTest, chosenFilterOrTypedSuffixDecidesTheFormat)
+{
+    openDialog();
+    click("btn1");
+    struct Case
+    {
+        QString typed;
+        OutputFormat filter;
+        QString written;
+        QByteArray start;
+    };
+    const Case cases[] = {
+        {QStringLiteral("评语"), OutputFormat::Workbook, QStringLiteral("评语.xlsx"), "PK"},
+        {QStringLiteral("评语"), OutputFormat::OpenDocument, QStringLiteral("评语.odt"), "PK"},
+        {QStringLiteral("评语.pdf"), OutputFormat::Text, QStringLiteral("评语.pdf"), "%PDF"},
+        {QStringLiteral("评语.TXT"), OutputFormat::Pdf, QStringLiteral("评语.TXT"), kBom},
+    };
+    for (const Case& c : cases) {
+        outputToFile(filePath(c.typed), c.filter);
+        EXPECT_TRUE(readFile(filePath(c.written)).startsWith(c.start)) << c.written.toStdString();
+    }
+    EXPECT_EQ(QDir(programDir()).entryList({QStringLiteral("评语*")}, QDir::Files).size(), 4);
+}
+
+TEST_F(OutputDialogTest, fileThatCannotBeCreatedIsReportedWithTheReason)
+{
+    openDialog();
+    click("btn1");
+    Dialogs::takeShownTexts();
+    const QString path = filePath(QStringLiteral("不存在/评语.txt"));
+    outputToFile(path);
+    const QStringList shown = Dialogs::takeShownTexts();
+    ASSERT_EQ(shown.size(), 2);
+    EXPECT_TRUE(shown[1].startsWith(
+        QStringLiteral("Cannot create file \"%1\". ").arg(QDir::toNativeSeparators(path))))
+        << shown[1].toStdString();
+    EXPECT_TRUE(shown[1].endsWith(u'.'));
+    EXPECT_FALSE(QFile::exists(path));
+}
+
+TEST_F(OutputDialogTest, printingDrawsTheChosenComments)
+{
+    openDialog();
+    clickRow(0);
+    clickRow(3, Qt::ShiftModifier);
+    const QString pdf = filePath(QStringLiteral("打印.pdf"));
+    Dialogs::setNextAnswer(pdf); // the print preview prints to this file instead
+    click("btn3");
+    const QStringList pages = TestSupport::pdfPages(pdf);
+    ASSERT_EQ(pages.size(), 1);
+    QString text = pages.constFirst();
+    text.remove(u' ');
+    for (const QString& expected :
+         {QStringLiteral("张三：上课认真。\n作业按时完成。"), QStringLiteral("：乐于助人。"),
+          QStringLiteral("赵六："), QStringLiteral("孙七：积极发言。"), QStringLiteral("班主任：王老师")})
+        EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << " not in\n" << text.toStdString();
+}
