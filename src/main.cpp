@@ -9,6 +9,7 @@
 #include "ui/main/MainWindow.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QIcon>
 
 int main(int argc, char** argv)
@@ -22,7 +23,10 @@ int main(int argc, char** argv)
     QApplication::setFont(Fonts::applicationFont());
     QApplication::setStyle(new VelmoraStyle);
 
-    SingleInstance instance;
+    const DataLocation location = DataLocation::forProgram(QApplication::applicationDirPath());
+    // The lock sits beside the record file, so the data folder must exist before it is taken.
+    QDir().mkpath(location.dataDir());
+    SingleInstance instance(location.dataDir());
     if (!instance.acquire()) {
         Dialogs::message(nullptr, QStringLiteral("提示信息"), QStringLiteral("程序已经在运行！"),
                          Dialogs::Icon::Information);
@@ -32,7 +36,6 @@ int main(int argc, char** argv)
     TerminationRequests terminationRequests;
 
     // A data folder that cannot be filled is reported; Velmora then starts with what is there.
-    const DataLocation location = DataLocation::forProgram(QApplication::applicationDirPath());
     UiGuard::run(nullptr, [&location] { location.fillDataDir(); });
 
     MainWindow window(location.dataDir(), location.shippedDir());

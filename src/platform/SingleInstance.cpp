@@ -1,23 +1,28 @@
 #include "platform/SingleInstance.h"
 
+#include <QCryptographicHash>
 #include <QDir>
+#include <QFileInfo>
 #include <QLocalSocket>
 
 namespace {
-QString perUserName(const QString& name)
+
+const QString kLockFileName = QStringLiteral(".velmora.lock");
+
+QString keyFor(const QString& dataDir)
 {
-    // One lock per user: two teachers on one PC each run their own copy.
-    return QStringLiteral("velmora-%1-%2").arg(name, qEnvironmentVariable("USER", QStringLiteral("user")));
+    const QFileInfo info(dataDir);
+    const QString canonical =
+        info.canonicalFilePath().isEmpty() ? info.absoluteFilePath() : info.canonicalFilePath();
+    const QByteArray hash = QCryptographicHash::hash(canonical.toUtf8(), QCryptographicHash::Sha1).toHex();
+    return QStringLiteral("velmora-") + QString::fromLatin1(hash.left(16));
 }
+
 } // namespace
 
-SingleInstance::SingleInstance(const QString& name, QObject* parent)
-    : QObject(parent), m_name(name),
-      m_lock(std::make_unique<QLockFile>(
-          QDir(QDir::tempPath()).filePath(perUserName(name) + QStringLiteral(".lock"))))
+SingleInstance::SingleInstance(const QString& dataDir, QObject* parent)
+    : QObject(parent), m_dataDir(dataDir), m_key(keyFor(dataDir))
 {
-    // Only a dead owner makes the lock stale, never its age.
-    m_lock->setStaleLockTime(0);
     connect(&m_server, &QLocalServer::newConnection, this, [this] {
         while (QLocalSocket* socket = m_server.nextPendingConnection()) {
             connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
@@ -28,25 +33,35 @@ SingleInstance::SingleInstance(const QString& name, QObject* parent)
 
 SingleInstance::~SingleInstance() = default;
 
-QString SingleInstance::serverName() const
-{
-    return perUserName(m_name);
-}
-
 bool SingleInstance::acquire()
 {
-    if (!m_lock->tryLock(0))
+    // The lock lives beside the record file, so every account and environment meets the same one.
+    // A folder that cannot take it (a class opened read-only) falls back to one named after the
+    // folder in the temporary folder.
+    for (const QString& path : {QDir(m_dataDir).filePath(kLockFileName),
+                                QDir(QDir::tempPath()).filePath(m_key + QStringLiteral(".lock"))}) {
+        auto lock = std::make_unique<QLockFile>(path);
+        // Only a dead owner makes the lock stale, never its age.
+        lock->setStaleLockTime(0);
+        if (lock->tryLock(0)) {
+            m_lock = std::move(lock);
+            break;
+        }
+        if (lock->error() == QLockFile::LockFailedError)
+            return false;
+    }
+    if (!m_lock)
         return false;
     // A socket left by a crashed copy would stop listen(); we hold the lock, so it is stale.
-    QLocalServer::removeServer(serverName());
-    m_server.listen(serverName());
+    QLocalServer::removeServer(m_key);
+    m_server.listen(m_key);
     return true;
 }
 
 void SingleInstance::notifyRunningInstance() const
 {
     QLocalSocket socket;
-    socket.connectToServer(serverName());
+    socket.connectToServer(m_key);
     if (socket.waitForConnected(1000))
         socket.disconnectFromServer();
 }

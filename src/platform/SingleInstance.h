@@ -6,14 +6,15 @@
 
 #include <memory>
 
-// Only one copy of Velmora runs at a time. The lock is a file lock that dies with its process, so a
-// crashed copy never blocks the next start; a local socket lets a second copy reach the running one.
+// Only one copy of Velmora works on a class's files at a time, whoever starts it and from whatever
+// environment: the lock belongs to the folder that holds the record file. It is a file lock that
+// dies with its process, so a crashed copy never blocks the next start; a local socket lets a second
+// copy reach the running one.
 class SingleInstance : public QObject
 {
     Q_OBJECT
 public:
-    // `name` distinguishes independent locks (tests use their own); Velmora uses "AppClient".
-    explicit SingleInstance(const QString& name = QStringLiteral("AppClient"), QObject* parent = nullptr);
+    explicit SingleInstance(const QString& dataDir, QObject* parent = nullptr);
     ~SingleInstance() override;
 
     // True when this process now holds the lock; it keeps it until it ends.
@@ -25,9 +26,8 @@ signals:
     void activationRequested();
 
 private:
-    QString serverName() const;
-
-    QString m_name;
+    QString m_dataDir;
+    QString m_key; // derived from the folder's canonical path
     std::unique_ptr<QLockFile> m_lock;
     QLocalServer m_server;
 };

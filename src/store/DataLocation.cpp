@@ -36,11 +36,7 @@ void copyUnlessPresent(const QDir& from, const QString& name, const QDir& to, co
         throw VelmoraError(QStringLiteral("Cannot open file \"%1\". %2")
                                .arg(QDir::toNativeSeparators(source.fileName()), source.errorString()));
     }
-    QString reason;
-    if (!AtomicFile::replace(target, source.readAll(), &reason)) {
-        throw VelmoraError(
-            QStringLiteral("Cannot create file \"%1\". %2").arg(QDir::toNativeSeparators(target), reason));
-    }
+    AtomicFile::save(target, source.readAll());
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-// Takes the single-instance lock of the given name, says so, and waits to be killed.
+// Takes the single-instance lock of the given data folder, says so, and waits to be killed.
 #include "platform/SingleInstance.h"
 
 #include <QCoreApplication>
