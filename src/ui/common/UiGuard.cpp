@@ -9,9 +9,13 @@ namespace UiGuard {
 
 QString errorText(const QString& message)
 {
-    if (!message.isEmpty() && message.back() > u'.')
-        return message + u'.';
-    return message;
+    if (message.isEmpty() || message.back() <= u'.')
+        return message;
+    const QChar last = message.back();
+    // A Chinese sentence takes the Chinese full stop, and none after its own final punctuation.
+    if (QStringView(u"。！？…").contains(last))
+        return message;
+    return message + (last.unicode() >= 0x2000 ? QChar(u'。') : QChar(u'.'));
 }
 
 void showError(QWidget* parent, const QString& message)

@@ -9,7 +9,8 @@ class QWidget;
 namespace UiGuard {
 
 // The error box's text: the message with a full stop appended when its last character sorts after
-// "." (so a message ending in a Chinese character or a letter gets one, one ending in "." does not).
+// "." (so a message ending in a letter gets one, one ending in "." does not); a message ending in a
+// Chinese character gets "。", one ending in Chinese final punctuation nothing.
 QString errorText(const QString& message);
 
 void showError(QWidget* parent, const QString& message);

@@ -61,7 +61,7 @@ OutputDialog::OutputDialog(const RecordFile& recordFile, std::function<QStringLi
     heading->setObjectName(QStringLiteral("MLabel1"));
     heading->setFont(Fonts::font(Fonts::kSong, 19, true));
     heading->setGeometry(24, 10, 300, 26);
-    auto* hint = new QLabel(QStringLiteral("■ 按下鼠标键同时按下Ctrl或者Alt键允许多选。"), upper);
+    auto* hint = new QLabel(QStringLiteral("■ 按下鼠标键同时按下Ctrl或者Shift键允许多选。"), upper);
     hint->setObjectName(QStringLiteral("label3"));
     hint->setGeometry(32, 42, 480, 18);
     hint->setFont(Fonts::font(Fonts::kSong, 13));

@@ -107,7 +107,7 @@ RosterDialog::RosterDialog(const RecordFile& recordFile, MainWindow* mainWindow)
     auto* clearButton = button("BitBtn1", QStringLiteral("清空全部名单"), QStyle::SP_DialogResetButton, this);
     auto* deleteButton = button("btn2", QStringLiteral("删除选择名单"), QStyle::SP_TrashIcon, this);
     auto* deleteHint =
-        label("label2", QStringLiteral("※允许批量删除：鼠标左键选择同时按下Ctrl键或者Alt键。"), this);
+        label("label2", QStringLiteral("※允许批量删除：鼠标左键选择同时按下Ctrl键或者Shift键。"), this);
     auto* encodingHint =
         label("Label3", QStringLiteral("※如果出现乱码，请尝试先将该TXT另存为ANSI格式。"), this);
     for (QLabel* small : {deleteHint, encodingHint})

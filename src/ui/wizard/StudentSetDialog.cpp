@@ -29,7 +29,7 @@ StudentSetDialog::StudentSetDialog(const RecordFile& recordFile, GenerationWizar
                                       QColor(0x10, 0x30, 0xD0), upper);
     heading->setFont(Fonts::font(Fonts::kSong, 19, true));
     heading->setGeometry(32, 16, 260, 26);
-    auto* hint = new QLabel(QStringLiteral("※ 按下Ctrl或者Alt键多选。"), upper);
+    auto* hint = new QLabel(QStringLiteral("※ 按下Ctrl或者Shift键多选。"), upper);
     hint->setGeometry(40, 50, 250, 18);
     hint->setFont(Fonts::font(Fonts::kSong, 13));
 

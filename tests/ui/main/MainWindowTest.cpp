@@ -303,7 +303,9 @@ TEST(ErrorBox, appendsAFullStopOnlyAfterCharactersThatSortAfterIt)
 {
     EXPECT_EQ(UiGuard::errorText(QStringLiteral("Unable to write to /x/dezod.ini")),
               QStringLiteral("Unable to write to /x/dezod.ini."));
-    EXPECT_EQ(UiGuard::errorText(QStringLiteral("无法保存")), QStringLiteral("无法保存."));
+    EXPECT_EQ(UiGuard::errorText(QStringLiteral("无法保存")), QStringLiteral("无法保存。"));
+    EXPECT_EQ(UiGuard::errorText(QStringLiteral("无法保存。")), QStringLiteral("无法保存。"));
+    EXPECT_EQ(UiGuard::errorText(QStringLiteral("文件“a”")), QStringLiteral("文件“a”。"));
     EXPECT_EQ(UiGuard::errorText(QStringLiteral("Done.")), QStringLiteral("Done."));
     EXPECT_EQ(UiGuard::errorText(QStringLiteral("Stop!")), QStringLiteral("Stop!"));
     EXPECT_EQ(UiGuard::errorText(QStringLiteral("List index out of bounds (99)")),
