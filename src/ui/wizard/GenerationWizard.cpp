@@ -42,14 +42,16 @@ const std::array<SetRow, GenerationWizard::kSetCount> kSetRows = {{
     {9, 6, false, QStringLiteral("■ 请选择学习成绩较为差劣的后进生。")},
 }};
 
-QLabel* wrappedText(const QString& text, QWidget* page, const QRect& place)
+// A wrapped explanation at (left, top), as tall as its lines need in the CJK face; returns the
+// bottom, so that what follows is placed below it.
+int wrappedText(const QString& text, QWidget* page, int left, int top, int width)
 {
     auto* label = new QLabel(text, page);
-    label->setGeometry(place);
     label->setWordWrap(true);
     label->setFont(Fonts::font(Fonts::kSong, 15));
     label->setStyleSheet(QStringLiteral("QLabel { color: navy; }"));
-    return label;
+    label->setGeometry(left, top, width, label->heightForWidth(width));
+    return label->geometry().bottom();
 }
 
 } // namespace
@@ -62,20 +64,21 @@ GenerationWizard::GenerationWizard(QWidget* parent) : QTabWidget(parent)
     setStyleSheet(QStringLiteral("QTabBar::tab { color: navy; padding: 4px 8px; }"));
 
     QWidget* step1 = newStepPage(1, QStringLiteral("第一步，请仔细阅读说明书"));
-    wrappedText(QStringLiteral("■  "
-                               "当你设置“下列学生不够遵守纪律”时，软件即约定班中的其它学生“遵守纪律”。当你选"
-                               "择了“成绩优秀”和“成绩"
-                               "差劣”，那么其余学生就默认“成绩中等”了。这是本软件智能模式的设计思路。"),
-                step1, QRect(32, 72, 466, 45));
-    wrappedText(QStringLiteral("■  "
-                               "当你选择本智能模式时，生成的每一句评语都是按你的设置要求进行〖随机〗生成，由"
-                               "于本软件评语库庞大，因此"
-                               "评语一般不会重复。"),
-                step1, QRect(32, 126, 466, 30));
+    int bottom =
+        wrappedText(QStringLiteral("■  "
+                                   "当你设置“下列学生不够遵守纪律”时，软件即约定班中的其它学生“遵守纪律”"
+                                   "。当你选择了“成绩优秀”和“成绩差劣”，那么其余学生就默认“成绩中等”了"
+                                   "。这是本软件智能模式的设计思路。"),
+                    step1, 32, 64, 490);
+    bottom = wrappedText(
+        QStringLiteral("■  "
+                       "当你选择本智能模式时，生成的每一句评语都是按你的设置要求进行〖随机〗生成，"
+                       "由于本软件评语库庞大，因此评语一般不会重复。"),
+        step1, 32, bottom + 6, 490);
     auto* promise = new GradientLabel(QStringLiteral("三分钟生成全班评语，保证准确无误，保证绝无重复！"),
                                       kBlue, kRed, step1);
     promise->setFont(Fonts::font(Fonts::kHei, 19));
-    promise->setGeometry(32, 176, 480, 22);
+    promise->setGeometry(32, bottom + 8, 490, 26);
 
     for (int step = 2; step <= 6; ++step)
         newStepPage(step, QStringLiteral("第%1步，请选择相应的学生").arg(kStepNumerals[step - 1]));
@@ -86,7 +89,7 @@ GenerationWizard::GenerationWizard(QWidget* parent) : QTabWidget(parent)
     wrappedText(QStringLiteral("■  "
                                "点击下面的按钮即可马上生成学生评语。生成的评语将会改写原先的评语。但会允许你"
                                "在常规模式下再进行手工修改。"),
-                step7, QRect(72, 104, 211, 90));
+                step7, 48, 76, 290);
     auto* compose = new QToolButton(step7);
     compose->setObjectName(QStringLiteral("btnCompose"));
     compose->setText(QStringLiteral("OK 请点这里"));
