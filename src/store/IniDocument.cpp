@@ -183,11 +183,15 @@ IniDocument::IniDocument(QByteArray bytes) : m_bytes(std::move(bytes)) {}
 
 std::optional<IniDocument> IniDocument::fromFileBytes(QByteArray fileBytes)
 {
+    // Most reads meet a file in our own form: that is told without decoding it.
+    const TextCodec::Detection detection = TextCodec::detect(fileBytes);
+    if (!detection.clean)
+        return std::nullopt;
+    if (detection.encoding == TextCodec::Encoding::Gb18030 && !hasLoneCr(fileBytes))
+        return IniDocument(std::move(fileBytes));
     const TextCodec::DetectedText detected = TextCodec::decodeDetected(fileBytes);
     if (!detected.clean)
         return std::nullopt;
-    if (detected.encoding == TextCodec::Encoding::Gb18030 && !hasLoneCr(fileBytes))
-        return IniDocument(std::move(fileBytes));
     // Taken over as the files' own format: GB18030 with CR LF line ends.
     QString text = detected.text;
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');

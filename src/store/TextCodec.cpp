@@ -30,6 +30,68 @@ bool hasNonAscii(QByteArrayView bytes)
     return false;
 }
 
+// Stops at the first sequence that is not UTF-8, which in a GBK file is its first Chinese character.
+bool isValidUtf8(QByteArrayView bytes)
+{
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    const auto* end = p + bytes.size();
+    while (p < end) {
+        const unsigned char lead = *p;
+        int trail = 0;
+        if (lead < 0x80)
+            trail = 0;
+        else if (lead >= 0xC2 && lead <= 0xDF)
+            trail = 1;
+        else if (lead >= 0xE0 && lead <= 0xEF)
+            trail = 2;
+        else if (lead >= 0xF0 && lead <= 0xF4)
+            trail = 3;
+        else
+            return false;
+        if (end - p <= trail)
+            return false;
+        for (int i = 1; i <= trail; ++i) {
+            if ((p[i] & 0xC0) != 0x80)
+                return false;
+        }
+        // Overlong forms, surrogates and code points past U+10FFFF.
+        if ((lead == 0xE0 && p[1] < 0xA0) || (lead == 0xED && p[1] >= 0xA0) ||
+            (lead == 0xF0 && p[1] < 0x90) || (lead == 0xF4 && p[1] >= 0x90))
+            return false;
+        p += trail + 1;
+    }
+    return true;
+}
+
+// Well-formed GB18030 (one, two or four bytes a character) without a NUL.
+bool isCleanGb18030(QByteArrayView bytes)
+{
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    const auto* end = p + bytes.size();
+    while (p < end) {
+        const unsigned char lead = *p;
+        if (lead == 0)
+            return false;
+        if (lead < 0x80) {
+            ++p;
+            continue;
+        }
+        if (lead == 0x80 || lead == 0xFF || end - p < 2)
+            return false;
+        const unsigned char second = p[1];
+        if (second >= 0x30 && second <= 0x39) {
+            if (end - p < 4 || p[2] < 0x81 || p[2] == 0xFF || p[3] < 0x30 || p[3] > 0x39)
+                return false;
+            p += 4;
+        } else if ((second >= 0x40 && second <= 0x7E) || (second >= 0x80 && second <= 0xFE)) {
+            p += 2;
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 namespace TextCodec {
@@ -50,46 +112,43 @@ QByteArray encode(QStringView text)
 
 DetectedText decodeDetected(QByteArrayView bytes)
 {
-    DetectedText detected;
+    const Detection detection = detect(bytes);
     Decoded decoded;
-    if (bytes.startsWith("\xEF\xBB\xBF")) {
-        detected.encoding = Encoding::Utf8;
-        decoded = decodeWith(QStringDecoder(QStringConverter::Utf8), bytes.sliced(3));
-    } else if (bytes.startsWith("\xFF\xFE")) {
-        detected.encoding = Encoding::Utf16Le;
+    switch (detection.encoding) {
+    case Encoding::Utf8:
+        decoded = decodeWith(QStringDecoder(QStringConverter::Utf8),
+                             bytes.startsWith("\xEF\xBB\xBF") ? bytes.sliced(3) : bytes);
+        break;
+    case Encoding::Utf16Le:
         decoded = decodeWith(QStringDecoder(QStringConverter::Utf16LE), bytes.sliced(2));
-    } else if (bytes.startsWith("\xFE\xFF")) {
-        detected.encoding = Encoding::Utf16Be;
+        break;
+    case Encoding::Utf16Be:
         decoded = decodeWith(QStringDecoder(QStringConverter::Utf16BE), bytes.sliced(2));
-    } else {
-        // GBK text is almost never valid UTF-8 once it holds a Chinese character, so valid UTF-8
-        // with non-ASCII bytes is taken as UTF-8; pure ASCII reads the same either way.
-        const Decoded utf8 = decodeWith(QStringDecoder(QStringConverter::Utf8), bytes);
-        if (!utf8.hasError && hasNonAscii(bytes)) {
-            detected.encoding = Encoding::Utf8;
-            decoded = utf8;
-        } else {
-            decoded = decodeWith(QStringDecoder(kCodecName), bytes);
-        }
+        break;
+    case Encoding::Gb18030:
+        decoded = decodeWith(QStringDecoder(kCodecName), bytes);
+        break;
     }
+    DetectedText detected;
+    detected.encoding = detection.encoding;
+    detected.clean = detection.clean && !decoded.hasError && !decoded.text.contains(QChar(u'\0'));
     detected.text = std::move(decoded.text);
-    detected.clean = !decoded.hasError && !detected.text.contains(QChar(u'\0'));
     return detected;
 }
 
-QString encodingName(Encoding encoding)
+Detection detect(QByteArrayView bytes)
 {
-    switch (encoding) {
-    case Encoding::Gb18030:
-        return QStringLiteral("GBK");
-    case Encoding::Utf8:
-        return QStringLiteral("UTF-8");
-    case Encoding::Utf16Le:
-        return QStringLiteral("UTF-16LE");
-    case Encoding::Utf16Be:
-        return QStringLiteral("UTF-16BE");
+    if (bytes.startsWith("\xEF\xBB\xBF")) {
+        const QByteArrayView rest = bytes.sliced(3);
+        return {Encoding::Utf8, isValidUtf8(rest) && !rest.contains('\0')};
     }
-    return {};
+    if (bytes.startsWith("\xFF\xFE"))
+        return {Encoding::Utf16Le, true};
+    if (bytes.startsWith("\xFE\xFF"))
+        return {Encoding::Utf16Be, true};
+    if (hasNonAscii(bytes) && isValidUtf8(bytes))
+        return {Encoding::Utf8, !bytes.contains('\0')};
+    return {Encoding::Gb18030, isCleanGb18030(bytes)};
 }
 
 } // namespace TextCodec

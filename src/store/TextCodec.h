@@ -26,11 +26,17 @@ struct DetectedText
     bool clean = true; // decoded without a single invalid sequence and holds no NUL character
 };
 
+struct Detection
+{
+    Encoding encoding = Encoding::Gb18030;
+    bool clean = true;
+};
+
 // Recognises a UTF-8 or UTF-16 byte-order mark, then text that is valid UTF-8 holding non-ASCII
 // bytes, and takes everything else as GB18030.
 DetectedText decodeDetected(QByteArrayView bytes);
-
-// The encoding's name for messages to the teacher ("UTF-8", "GBK" …).
-QString encodingName(Encoding encoding);
+// The same decision without decoding: cheap enough to run on every read of a large file. For UTF-16
+// `clean` is only known after decoding and is reported true.
+Detection detect(QByteArrayView bytes);
 
 } // namespace TextCodec
