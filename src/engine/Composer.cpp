@@ -2,6 +2,7 @@
 
 #include "engine/BandDecks.h"
 
+#include "store/Comment.h"
 #include "store/CommentLibraries.h"
 #include "store/NameList.h"
 #include "store/RecordBackup.h"
@@ -139,7 +140,7 @@ QList<IniDocument::Entry> Composer::compose(const QStringList& roster, const Stu
             comments.append({name, QString()});
         }
         // Every occurrence writes its own prefix, so the last spelling is the one that stays.
-        comments[*it].second = name + u'：';
+        comments[*it].second = Comment::namePrefix(name);
         commentIndexOfEntry.append(*it);
     }
 
