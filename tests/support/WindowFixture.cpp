@@ -10,6 +10,9 @@
 #include "store/RecordFile.h"
 #include "ui/common/Dialogs.h"
 
+#include <QTabBar>
+#include <QTest>
+
 void WindowFixture::SetUp()
 {
     Dialogs::setAutoDismissMessages(true);
@@ -33,6 +36,40 @@ void WindowFixture::TearDown()
     EXPECT_FALSE(Dialogs::hasPendingAnswers()) << "a queued answer was never asked for";
     while (Dialogs::hasPendingAnswers())
         Dialogs::message(nullptr, QString(), QString(), Dialogs::Icon::None);
+}
+
+void WindowFixture::click(QWidget* widget)
+{
+    QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
+}
+
+void WindowFixture::clickTab(QTabWidget* tabs, int index)
+{
+    QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(index).center());
+}
+
+void WindowFixture::clickRow(QListWidget* list, int row, Qt::KeyboardModifiers modifiers)
+{
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, modifiers,
+                      list->visualItemRect(list->item(row)).center());
+}
+
+QStringList WindowFixture::rowTexts(const QListWidget* list)
+{
+    QStringList texts;
+    for (int row = 0; row < list->count(); ++row)
+        texts.append(list->item(row)->text());
+    return texts;
+}
+
+QStringList WindowFixture::selectedRowTexts(const QListWidget* list)
+{
+    QStringList texts;
+    for (int row = 0; row < list->count(); ++row) {
+        if (list->item(row)->isSelected())
+            texts.append(list->item(row)->text());
+    }
+    return texts;
 }
 
 void WindowFixture::writeRecord(const QString& text) const

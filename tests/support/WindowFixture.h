@@ -2,6 +2,9 @@
 
 #include "ui/main/MainWindow.h"
 
+#include <QAbstractButton>
+#include <QListWidget>
+#include <QTabWidget>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -36,6 +39,16 @@ protected:
         EXPECT_NE(widget, nullptr) << "no widget named " << objectName.toStdString();
         return widget;
     }
+
+    // Input as a teacher makes it: real mouse events on the widget.
+    static void click(QWidget* widget);
+    void clickButton(const QString& objectName) { click(find<QAbstractButton>(objectName)); }
+    static void clickTab(QTabWidget* tabs, int index);
+    static void clickRow(QListWidget* list, int row, Qt::KeyboardModifiers modifiers = {});
+
+    // A list's rows, and the rows selected in it, in list order.
+    static QStringList rowTexts(const QListWidget* list);
+    static QStringList selectedRowTexts(const QListWidget* list);
 
 private:
     QTemporaryDir m_dir;

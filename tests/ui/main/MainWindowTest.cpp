@@ -90,8 +90,7 @@ TEST_F(MainWindowTest, withNobodySelectedTheEditorTakesNoTypingUntilAStudentIsCh
     EXPECT_EQ(find<QLabel>(QStringLiteral("lblCharacterCount"))->text(), QStringLiteral("评语字数：0"));
     EXPECT_EQ(TestSupport::readFile(recordPath()), before);
 
-    QTest::mouseClick(studentList()->viewport(), Qt::LeftButton, {},
-                      studentList()->visualItemRect(studentList()->item(0)).center());
+    clickRow(studentList(), 0);
     QTest::keyClicks(editor(), QStringLiteral("abc"));
     EXPECT_EQ(recordValue(QStringLiteral("py"), QStringLiteral("张三")), QStringLiteral("张三：abc"));
 
@@ -171,29 +170,29 @@ TEST_F(MainWindowTest, modeSwitchKeepsTabStepStudentAndText)
     auto* tabs = find<QTabWidget>(QStringLiteral("PageControl1"));
     auto* wizard = find<QTabWidget>(QStringLiteral("PageControl2"));
     EXPECT_TRUE(window().isManualMode());
-    tabs->setCurrentIndex(3);
-    window().selectStudent(1);
-    editor()->setPlainText(QStringLiteral("李四：认真"));
+    clickTab(tabs, 3);
+    clickRow(studentList(), 1);
+    QTest::keyClicks(editor(), QStringLiteral("abc"));
 
-    find<QPushButton>(QStringLiteral("btn2"))->click();
+    clickButton(QStringLiteral("btn2"));
     EXPECT_FALSE(window().isManualMode());
-    wizard->setCurrentIndex(4);
-    find<QPushButton>(QStringLiteral("btn1"))->click();
-    find<QPushButton>(QStringLiteral("btn2"))->click();
-    find<QPushButton>(QStringLiteral("btn1"))->click();
+    clickTab(wizard, 4);
+    clickButton(QStringLiteral("btn1"));
+    clickButton(QStringLiteral("btn2"));
+    clickButton(QStringLiteral("btn1"));
 
     EXPECT_TRUE(window().isManualMode());
     EXPECT_EQ(tabs->currentIndex(), 3);
     EXPECT_EQ(wizard->currentIndex(), 4);
     EXPECT_EQ(window().currentStudent(), QStringLiteral("李四"));
-    EXPECT_EQ(editor()->toPlainText(), QStringLiteral("李四：认真"));
+    EXPECT_EQ(editor()->toPlainText(), QStringLiteral("李四：abc"));
 }
 
 TEST_F(MainWindowTest, modeButtonsShowTheOtherWindows)
 {
     start();
     for (const char* button : {"btn3", "btn4", "btn5", "btn6"})
-        find<QPushButton>(QString::fromLatin1(button))->click();
+        clickButton(QString::fromLatin1(button));
     for (const char* name : {"TForm3", "TForm4", "TForm7", "PromoWindow"})
         EXPECT_TRUE(find<QWidget>(QString::fromLatin1(name))->isVisible()) << name;
 }
@@ -213,7 +212,7 @@ TEST_F(MainWindowTest, shutDownSavesLibrariesThenSetupFromOpenWindows)
     writeRecord(QStringLiteral("[setup]\r\nteacher=王老师\r\nedt7=第一中学\r\n"));
     TestSupport::writeFile(filePath(QStringLiteral("chen.dat")), gbk(QStringLiteral("甲。\n乙。")));
     start();
-    find<QPushButton>(QStringLiteral("btn4"))->click();
+    clickButton(QStringLiteral("btn4"));
     // The roster dialog has a suiEdit1 of its own.
     auto* signature =
         find<QWidget>(QStringLiteral("TForm4"))->findChild<QLineEdit*>(QStringLiteral("suiEdit1"));

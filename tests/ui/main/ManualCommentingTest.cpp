@@ -13,7 +13,6 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QProcessEnvironment>
-#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QTextCursor>
@@ -36,11 +35,7 @@ protected:
     }
     QString stored(const QString& name) { return recordValue(QStringLiteral("py"), name); }
 
-    void clickStudent(int row)
-    {
-        const QRect rect = studentList()->visualItemRect(studentList()->item(row));
-        QTest::mouseClick(studentList()->viewport(), Qt::LeftButton, {}, rect.center());
-    }
+    void clickStudent(int row) { clickRow(studentList(), row); }
     // Chinese arrives from the input method as committed text, not as key presses.
     void typeChinese(const QString& text)
     {
@@ -50,8 +45,7 @@ protected:
     }
     QListWidget* showLibrary(int index)
     {
-        QTabBar* tabs = find<QTabWidget>(QStringLiteral("PageControl1"))->tabBar();
-        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(index).center());
+        clickTab(find<QTabWidget>(QStringLiteral("PageControl1")), index);
         return library(index);
     }
     QPoint sentencePoint(int index, int row)
@@ -82,6 +76,12 @@ protected:
     {
         QTest::mouseClick(viewport, Qt::LeftButton, {}, point);
         QTest::mouseDClick(viewport, Qt::LeftButton, {}, point);
+    }
+    void chooseFromMenu(int index, int row, const char* action)
+    {
+        QMenu* menu = openMenuOn(index, row);
+        EXPECT_TRUE(menu->isVisible()) << "the right-click opened the menu";
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(menuAction(action)).center());
     }
     void doubleClickSentence(int index, int row)
     {
@@ -183,28 +183,24 @@ TEST_F(ManualCommentingTest, menuActsOnTheSentenceUnderThePointer)
 {
     clickStudent(2);
     clickSentence(2, 5);
-    QMenu* menu = openMenuOn(2, 0);
-    ASSERT_TRUE(menu->isVisible());
-    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(menuAction("N1")).center());
+    chooseFromMenu(2, 0, "N1");
     EXPECT_EQ(stored(QStringLiteral("王五")), QStringLiteral("王五：课堂0。"));
 }
 
 TEST_F(ManualCommentingTest, rewordingReplacesTheSentenceOnlyForANonBlankAnswer)
 {
     QListWidget* list = library(3);
-    openMenuOn(3, 2)->hide();
-
     Dialogs::setNextAnswer(std::optional<QString>(QStringLiteral(" \t ")));
-    menuAction("N2")->trigger();
+    chooseFromMenu(3, 2, "N2");
     Dialogs::setNextAnswer(std::optional<QString>());
-    menuAction("N2")->trigger();
+    chooseFromMenu(3, 2, "N2");
     EXPECT_EQ(Dialogs::takeShownTexts(),
               (QStringList{QStringLiteral("请设置评语内容    "), QStringLiteral("请设置评语内容    ")}));
     EXPECT_EQ(list->item(2)->text(), QStringLiteral("发言2。"));
     EXPECT_FALSE(window().libraries().hasRewording(Category::Speaking));
 
     Dialogs::setNextAnswer(std::optional<QString>(QStringLiteral(" 你敢于发言！ ")));
-    menuAction("N2")->trigger();
+    chooseFromMenu(3, 2, "N2");
     EXPECT_EQ(list->item(2)->text(), QStringLiteral(" 你敢于发言！ "));
     EXPECT_EQ(window().libraries().sentences(Category::Speaking).value(2), QStringLiteral(" 你敢于发言！ "));
     EXPECT_EQ(list->count(), 100);
@@ -221,8 +217,7 @@ TEST_F(ManualCommentingTest, openingALibraryFileStartsTheDesktopEditorOnTheShowi
     const QByteArray path = qgetenv("PATH");
     qputenv("PATH", programDir().toUtf8() + ':' + path);
 
-    find<QTabWidget>(QStringLiteral("PageControl1"))->setCurrentIndex(7);
-    menuAction("N4")->trigger();
+    chooseFromMenu(7, 0, "N4");
     qputenv("PATH", path);
     for (int i = 0; i < 100 && !QFile::exists(record); ++i)
         QTest::qWait(20);

@@ -65,26 +65,10 @@ protected:
     }
     void clickRow(int row, Qt::KeyboardModifiers modifiers = {})
     {
-        QListWidget* list = outputList();
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, modifiers,
-                          list->visualItemRect(list->item(row)).center());
+        WindowFixture::clickRow(outputList(), row, modifiers);
     }
-    QStringList rows()
-    {
-        QStringList names;
-        for (int row = 0; row < outputList()->count(); ++row)
-            names.append(outputList()->item(row)->text());
-        return names;
-    }
-    QStringList selectedNames()
-    {
-        QStringList names;
-        for (int row = 0; row < outputList()->count(); ++row) {
-            if (outputList()->item(row)->isSelected())
-                names.append(outputList()->item(row)->text());
-        }
-        return names;
-    }
+    QStringList rows() { return rowTexts(outputList()); }
+    QStringList selectedNames() { return selectedRowTexts(outputList()); }
     QString toggleCaption() { return control<QPushButton>("btn1")->text(); }
     // Chinese arrives from the input method as committed text; it replaces the box's whole text.
     void retype(const char* lineEdit, const QString& text)

@@ -38,7 +38,6 @@ protected:
     QListWidget* rosterList() { return control<QListWidget>("suiListBox1"); }
     QListWidget* studentList() { return find<QListWidget>(QStringLiteral("suiListBox2")); }
 
-    void click(QWidget* widget) { QTest::mouseClick(widget, Qt::LeftButton); }
     void press(const char* button) { click(control<QPushButton>(button)); }
     void open()
     {
@@ -88,26 +87,10 @@ protected:
     }
     void clickRow(int row, Qt::KeyboardModifiers modifiers = {})
     {
-        const QRect rect = rosterList()->visualItemRect(rosterList()->item(row));
-        QTest::mouseClick(rosterList()->viewport(), Qt::LeftButton, modifiers, rect.center());
+        WindowFixture::clickRow(rosterList(), row, modifiers);
     }
-
-    QStringList rows()
-    {
-        QStringList names;
-        for (int row = 0; row < rosterList()->count(); ++row)
-            names.append(rosterList()->item(row)->text());
-        return names;
-    }
-    QStringList selectedRows()
-    {
-        QStringList names;
-        for (int row = 0; row < rosterList()->count(); ++row) {
-            if (rosterList()->item(row)->isSelected())
-                names.append(rosterList()->item(row)->text());
-        }
-        return names;
-    }
+    QStringList rows() { return rowTexts(rosterList()); }
+    QStringList selectedRows() { return selectedRowTexts(rosterList()); }
     QString storedRoster() { return recordValue(QStringLiteral("md"), QStringLiteral("md")); }
     // Texts of the boxes shown since the last call, the file dialog's caption left out.
     QStringList shownBoxes()
@@ -350,9 +333,8 @@ TEST_F(RosterDialogTest, failuresShowTheirReasonAndChangeNothing)
     press("Button2");
     press("btnConfirm");
     TestSupport::makeImmutable(recordPath(), false);
-    EXPECT_EQ(
-        shownBoxes(),
-        QStringList{QStringLiteral("Unable to write to %1\nPermission denied.").arg(QDir::toNativeSeparators(recordPath()))});
+    EXPECT_EQ(shownBoxes(), QStringList{QStringLiteral("Unable to write to %1\nPermission denied.")
+                                            .arg(QDir::toNativeSeparators(recordPath()))});
     EXPECT_TRUE(dialog()->isVisible());
     EXPECT_EQ(window().roster(), kTwoRows) << "a roster that was not stored does not reach the student list";
     EXPECT_EQ(storedRoster(), QStringLiteral("张三 Tom"));

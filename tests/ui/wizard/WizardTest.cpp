@@ -20,13 +20,7 @@ protected:
     GenerationWizard* wizard() { return window().wizard(); }
     StudentSetDialog* dialog() { return find<StudentSetDialog>(QStringLiteral("TForm2")); }
     QListWidget* selectionList() { return dialog()->selectionList(); }
-    QStringList selectedNames()
-    {
-        QStringList names;
-        for (QListWidgetItem* item : selectionList()->selectedItems())
-            names.append(item->text());
-        return names;
-    }
+    QStringList selectedNames() { return selectedRowTexts(selectionList()); }
     // Opens the dialog for a set as the "选择学生" button does, runs `whileOpen` inside it.
     void chooseFor(int set, const std::function<void()>& whileOpen)
     {
@@ -35,17 +29,17 @@ protected:
             if (dialog()->isVisible())
                 dialog()->reject();
         });
-        find<QPushButton>(QStringLiteral("btnChoose%1").arg(set))->click();
+        clickButton(QStringLiteral("btnChoose%1").arg(set));
     }
 };
 
 TEST_F(WizardTest, nextButtonsWalkTheSevenStepsWithTheirTitles)
 {
     start();
-    find<QPushButton>(QStringLiteral("btn2"))->click();
+    clickButton(QStringLiteral("btn2"));
     EXPECT_EQ(wizard()->step(), 1);
     for (int step = 1; step < GenerationWizard::kStepCount; ++step) {
-        find<QPushButton>(QStringLiteral("btnNext%1").arg(step))->click();
+        clickButton(QStringLiteral("btnNext%1").arg(step));
         EXPECT_EQ(wizard()->step(), step + 1);
     }
     EXPECT_EQ(wizard()->tabText(6), QStringLiteral("第七步"));
@@ -59,9 +53,9 @@ TEST_F(WizardTest, confirmingASelectionSetsTheLabelAndWritesAllNineSets)
     start();
     chooseFor(1, [&] {
         EXPECT_TRUE(selectedNames().isEmpty());
-        selectionList()->item(3)->setSelected(true);
-        selectionList()->item(1)->setSelected(true);
-        find<QPushButton>(QStringLiteral("btnConfirm"))->click();
+        clickRow(selectionList(), 3);
+        clickRow(selectionList(), 1, Qt::ControlModifier);
+        clickButton(QStringLiteral("btnConfirm"));
     });
     EXPECT_EQ(wizard()->memberText(1), QStringLiteral("李四 赵六 ")) << "roster order, a blank after each";
     for (int set = 1; set <= 9; ++set) {
@@ -81,7 +75,7 @@ TEST_F(WizardTest, dialogPreselectsStoredMembersFirstEntryIgnoringCase)
     chooseFor(4, [&] {
         ASSERT_EQ(selectionList()->count(), 4);
         EXPECT_EQ(selectedNames(), (QStringList{QStringLiteral("Tom"), QStringLiteral("王五")}));
-        find<QPushButton>(QStringLiteral("btnConfirm"))->click();
+        clickButton(QStringLiteral("btnConfirm"));
     });
     EXPECT_EQ(wizard()->memberText(4), QStringLiteral("Tom 王五 ")) << "a name off the roster drops out";
 }
@@ -91,14 +85,14 @@ TEST_F(WizardTest, emptyConfirmationOrClosingLeavesTheSetAlone)
     writeRecord(QStringLiteral("[md]\r\nmd=张三 李四\r\n[xs]\r\n2=张三 \r\n"));
     start();
     chooseFor(2, [&] {
-        selectionList()->clearSelection();
-        find<QPushButton>(QStringLiteral("btnConfirm"))->click();
+        clickRow(selectionList(), 0, Qt::ControlModifier); // takes the stored member out again
+        clickButton(QStringLiteral("btnConfirm"));
     });
     EXPECT_EQ(wizard()->memberText(2), QStringLiteral("张三"));
     EXPECT_EQ(recordValue(QStringLiteral("xs"), QStringLiteral("2")), QStringLiteral("张三"));
 
     const QByteArray before = TestSupport::readFile(recordPath());
-    chooseFor(2, [&] { selectionList()->item(1)->setSelected(true); }); // closed by the window button
+    chooseFor(2, [&] { clickRow(selectionList(), 1, Qt::ControlModifier); }); // closed by the window button
     EXPECT_EQ(wizard()->memberText(2), QStringLiteral("张三"));
     EXPECT_EQ(TestSupport::readFile(recordPath()), before);
 }
@@ -111,8 +105,8 @@ TEST_F(WizardTest, writeFailureKeepsTheDialogOpen)
         GTEST_SKIP() << "file system without the immutable attribute";
     bool stayedOpen = false;
     chooseFor(3, [&] {
-        selectionList()->item(0)->setSelected(true);
-        find<QPushButton>(QStringLiteral("btnConfirm"))->click();
+        clickRow(selectionList(), 0);
+        clickButton(QStringLiteral("btnConfirm"));
         stayedOpen = dialog()->isVisible();
     });
     TestSupport::makeImmutable(recordPath(), false);
@@ -127,9 +121,9 @@ TEST_F(WizardTest, stepSevenComposesTheClassAndReturnsToManualModeOnTheFirstStud
     writeRecord(
         QStringLiteral("[md]\r\nmd=张三 李四\r\n[py]\r\n张三=张三：手写的旧评语\r\n[xs]\r\n7=李四 \r\n"));
     start();
-    find<QPushButton>(QStringLiteral("btn2"))->click();
-    wizard()->goToStep(7);
-    find<QAbstractButton>(QStringLiteral("btnCompose"))->click();
+    clickButton(QStringLiteral("btn2"));
+    clickTab(wizard(), 6);
+    clickButton(QStringLiteral("btnCompose"));
 
     const QString first = recordValue(QStringLiteral("py"), QStringLiteral("张三"));
     EXPECT_TRUE(first.startsWith(QStringLiteral("张三：印象"))) << first.toStdString();
@@ -158,9 +152,9 @@ TEST_F(WizardTest, failedRunStoresNothingAndStaysInAutomaticMode)
                            QByteArray()); // every draw falls past the end
     start();
     const QByteArray before = TestSupport::readFile(recordPath());
-    find<QPushButton>(QStringLiteral("btn2"))->click();
-    wizard()->goToStep(7);
-    find<QAbstractButton>(QStringLiteral("btnCompose"))->click();
+    clickButton(QStringLiteral("btn2"));
+    clickTab(wizard(), 6);
+    clickButton(QStringLiteral("btnCompose"));
 
     const QStringList shown = Dialogs::takeShownTexts();
     ASSERT_EQ(shown.size(), 1);
@@ -176,11 +170,10 @@ TEST_F(WizardTest, oneStudentClassShowsTheComposedCommentSoTypingContinuesIt)
     writeRecord(QStringLiteral("[md]\r\nmd=张三\r\n[py]\r\n张三=张三：旧评语\r\n"));
     start();
     auto* students = find<QListWidget>(QStringLiteral("suiListBox2"));
-    QTest::mouseClick(students->viewport(), Qt::LeftButton, {},
-                      students->visualItemRect(students->item(0)).center());
-    find<QPushButton>(QStringLiteral("btn2"))->click();
-    wizard()->goToStep(7);
-    find<QAbstractButton>(QStringLiteral("btnCompose"))->click();
+    clickRow(students, 0);
+    clickButton(QStringLiteral("btn2"));
+    clickTab(wizard(), 6);
+    clickButton(QStringLiteral("btnCompose"));
 
     auto* editor = find<QPlainTextEdit>(QStringLiteral("suiMemo1"));
     const QString composed = recordValue(QStringLiteral("py"), QStringLiteral("张三"));
