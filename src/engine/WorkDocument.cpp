@@ -2,9 +2,7 @@
 
 #include "store/AtomicFile.h"
 #include "store/TextCodec.h"
-#include "store/VelmoraError.h"
 
-#include <QDir>
 
 namespace WorkDocument {
 
@@ -81,10 +79,7 @@ QByteArray pageBytes(const PageContent& content)
 
 void writePage(const QString& path, const PageContent& content)
 {
-    QString reason;
-    if (!AtomicFile::replace(path, pageBytes(content), &reason))
-        throw VelmoraError(
-            QStringLiteral("Cannot create file \"%1\". %2").arg(QDir::toNativeSeparators(path), reason));
+    AtomicFile::save(path, pageBytes(content));
 }
 
 } // namespace WorkDocument

@@ -3,9 +3,9 @@
 #include "store/AtomicFile.h"
 #include "store/TextCodec.h"
 #include "store/VelmoraError.h"
+#include "store/WholeFile.h"
 
 #include <QDir>
-#include <QFile>
 
 namespace LibraryFormat {
 
@@ -51,30 +51,10 @@ QString CommentLibraries::filePath(Category category) const
     return QDir(m_directory).filePath(categoryInfo(category).fileName);
 }
 
-bool CommentLibraries::readFile(Category category, QByteArray* bytes, QString* reason) const
-{
-    QFile file(filePath(category));
-    if (!file.open(QIODevice::ReadOnly)) {
-        *reason = file.errorString();
-        return false;
-    }
-    *bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        *reason = file.errorString();
-        return false;
-    }
-    return true;
-}
-
 void CommentLibraries::load(Category category)
 {
     Library& library = slot(category);
-    QByteArray bytes;
-    QString reason;
-    if (!readFile(category, &bytes, &reason)) {
-        throw VelmoraError(QStringLiteral("Cannot open file \"%1\". %2")
-                               .arg(QDir::toNativeSeparators(filePath(category)), reason));
-    }
+    QByteArray bytes = WholeFile::read(filePath(category));
     const TextCodec::DetectedText detected = TextCodec::decodeDetected(bytes);
     library.sentences = LibraryFormat::split(detected.text);
     if (detected.text.contains(QChar(u'\0')))
@@ -121,10 +101,12 @@ void CommentLibraries::saveAll()
 CommentLibraries::DiskState CommentLibraries::reconcileWithDisk(Category category)
 {
     const Library& library = slot(category);
-    QByteArray bytes;
+    if (!library.loaded)
+        return DiskState::Unchanged;
     QString reason;
     // A file that vanished or cannot be read is no edit: our list is written back at shut-down.
-    if (!library.loaded || !readFile(category, &bytes, &reason) || bytes == library.knownFileBytes)
+    const std::optional<QByteArray> bytes = WholeFile::tryRead(filePath(category), &reason);
+    if (!bytes || *bytes == library.knownFileBytes)
         return DiskState::Unchanged;
     if (library.reworded)
         return DiskState::Conflict;
@@ -139,10 +121,9 @@ void CommentLibraries::takeDiskVersion(Category category)
 
 void CommentLibraries::keepOurVersion(Category category)
 {
-    QByteArray bytes;
     QString reason;
-    if (readFile(category, &bytes, &reason))
-        slot(category).knownFileBytes = std::move(bytes);
+    if (std::optional<QByteArray> bytes = WholeFile::tryRead(filePath(category), &reason))
+        slot(category).knownFileBytes = std::move(*bytes);
 }
 
 void CommentLibraries::replace(Category category, int position, const QString& text)

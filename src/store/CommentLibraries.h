@@ -77,7 +77,6 @@ private:
         return m_libraries[static_cast<std::size_t>(indexOf(category))];
     }
     void load(Category category);
-    bool readFile(Category category, QByteArray* bytes, QString* reason) const;
 
     QString m_directory;
     std::array<Library, kCategoryCount> m_libraries;

@@ -5,9 +5,9 @@
 #include "store/Category.h"
 #include "store/RecordFile.h"
 #include "store/VelmoraError.h"
+#include "store/WholeFile.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 
@@ -29,14 +29,10 @@ void copyUnlessPresent(const QDir& from, const QString& name, const QDir& to, co
     const QString target = to.filePath(asName);
     if (QFileInfo::exists(target))
         return;
-    QFile source(from.filePath(name));
-    if (!source.exists())
+    const QString source = from.filePath(name);
+    if (!QFileInfo::exists(source))
         return;
-    if (!source.open(QIODevice::ReadOnly)) {
-        throw VelmoraError(QStringLiteral("Cannot open file \"%1\". %2")
-                               .arg(QDir::toNativeSeparators(source.fileName()), source.errorString()));
-    }
-    AtomicFile::save(target, source.readAll());
+    AtomicFile::save(target, WholeFile::read(source));
 }
 
 } // namespace

@@ -5,9 +5,8 @@
 #include "store/RecordFile.h"
 #include "store/TextCodec.h"
 #include "store/VelmoraError.h"
+#include "store/WholeFile.h"
 
-#include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -146,15 +145,7 @@ QStringList fromFileBytes(QByteArrayView bytes, FileKind kind)
 
 QStringList fromFile(const QString& path)
 {
-    QFile file(path);
-    QByteArray bytes;
-    if (file.open(QIODevice::ReadOnly))
-        bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        throw VelmoraError(QStringLiteral("Cannot open file \"%1\". %2")
-                               .arg(QDir::toNativeSeparators(path), file.errorString()));
-    }
-    return fromFileBytes(bytes, fileKindOf(path));
+    return fromFileBytes(WholeFile::read(path), fileKindOf(path));
 }
 
 bool hasInnerBlanks(QStringView name)
