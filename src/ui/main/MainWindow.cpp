@@ -317,13 +317,13 @@ void MainWindow::loadRoster()
     const QString stored = m_recordFile.read(RecordFile::kRosterSection, RecordFile::kRosterKey);
     const QStringList names = NameList::split(stored);
     m_studentList->addItems(names);
-    if (const qsizetype leftOut = NameList::count(stored) - names.size(); leftOut > 0) {
+    if (const qsizetype total = NameList::count(stored); total > names.size()) {
         Dialogs::message(this, QCoreApplication::applicationName(),
                          QStringLiteral("名单共有 %1 个姓名，只能显示前 %2 个；其余 %3 个学生没有显示，"
                                         "他们的评语仍保存在记录文件中。")
-                             .arg(NameList::count(stored))
+                             .arg(total)
                              .arg(names.size())
-                             .arg(leftOut),
+                             .arg(total - names.size()),
                          Dialogs::Icon::Information);
     }
     // With a single entry (one student, or the empty entry of an empty roster) nothing is selected.
