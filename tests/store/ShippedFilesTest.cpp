@@ -103,18 +103,27 @@ constexpr int kSurplusForManualMode = 20;
 
 } // namespace
 
-TEST(ShippedFiles, librariesHaveTheShapeAndWordingThatCompositionNeeds)
+// One set of the eight libraries per school stage; the set beside the program is the 初中 one and the
+// others keep its band layout line for line.
+class ShippedStageLibraries : public testing::TestWithParam<QString>
 {
+};
+
+TEST_P(ShippedStageLibraries, haveTheShapeAndWordingThatCompositionNeeds)
+{
+    const QDir stageDir = GetParam().isEmpty() ? shippedDir() : QDir(shippedDir().filePath(GetParam()));
     QHash<QString, QString> libraryOfSentence;
     QHash<QString, QSet<QString>> librariesOfStockPhrase;
     for (const LibraryRules& rules : libraryRules()) {
         const CategoryInfo& info = categoryInfo(rules.category);
         SCOPED_TRACE(info.fileName.toStdString());
-        const QByteArray bytes = TestSupport::readFile(shippedDir().filePath(info.fileName));
+        const QByteArray bytes = TestSupport::readFile(stageDir.filePath(info.fileName));
         expectStrictGbkWithCrLf(bytes, info.fileName);
 
         const QStringList sentences = LibraryFormat::parse(bytes);
         EXPECT_GE(sentences.size(), info.requiredCount + kSurplusForManualMode);
+        EXPECT_EQ(sentences.size(),
+                  LibraryFormat::parse(TestSupport::readFile(shippedDir().filePath(info.fileName))).size());
         int addressed = 0;
         int openWithYou = 0;
         for (qsizetype position = 0; position < sentences.size(); ++position) {
@@ -159,6 +168,12 @@ TEST(ShippedFiles, librariesHaveTheShapeAndWordingThatCompositionNeeds)
         EXPECT_EQ(it.value().size(), 1)
             << it.key().toStdString() << " in " << it.value().values().join(u' ').toStdString();
 }
+
+INSTANTIATE_TEST_SUITE_P(ShippedFiles, ShippedStageLibraries,
+                         testing::Values(QString(), QStringLiteral("xiaoxue")),
+                         [](const testing::TestParamInfo<QString>& info) {
+                             return info.param.isEmpty() ? std::string("chuzhong") : info.param.toStdString();
+                         });
 
 TEST(ShippedFiles, firstStartRecordFileHoldsOnlyASampleClass)
 {
