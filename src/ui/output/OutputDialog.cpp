@@ -85,6 +85,7 @@ OutputDialog::OutputDialog(const RecordFile& recordFile, std::function<QStringLi
     std::tie(m_withSignature, m_signature) =
         addOption("suiCheckBox1", QStringLiteral("输出学生评语附带签名"), "suiEdit1",
                   recordFile.read(RecordFile::kSetupSection, QStringLiteral("teacher")), 8);
+    connect(m_signature, &QLineEdit::editingFinished, this, &OutputDialog::signatureEdited);
     const QDate today = QDate::currentDate();
     std::tie(m_withDate, m_date) =
         addOption("suiCheckBox2", QStringLiteral("输出学生评语附带日期"), "suiEdit2",
