@@ -1,6 +1,6 @@
 // Output of 45 and of 1000 students (300-character comments) to each format: gathering the
-// comments from the record file, laying out and writing the file. Besides the time, `peak_MiB`
-// is how far the resident memory rose above the program's at the start of one output.
+// comments from the record file, laying out and writing the file (synced to disk, as every output
+// is). Besides the time, `peak_MiB` is how far the resident memory rose during one output.
 #include "BenchSupport.h"
 
 #include "output/CommentSheet.h"
@@ -13,7 +13,10 @@
 
 #include <benchmark/benchmark.h>
 
-#include <sys/resource.h>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -29,31 +32,49 @@ void writeComments(const RecordFile& record, const QStringList& names, OutputFor
     OutputFormats::write(format, sheet, path, Fonts::documentFont(Fonts::kSong, 12));
 }
 
-long residentKiB()
+// A field of /proc/self/status in KiB ("VmRSS", "VmHWM").
+long statusKiB(const char* field)
 {
-    long pages = 0;
-    long resident = 0;
-    if (FILE* statm = fopen("/proc/self/statm", "r")) {
-        if (fscanf(statm, "%ld %ld", &pages, &resident) != 2)
-            resident = 0;
-        fclose(statm);
+    long value = 0;
+    if (FILE* status = fopen("/proc/self/status", "r")) {
+        char line[256];
+        const size_t length = strlen(field);
+        while (fgets(line, sizeof line, status)) {
+            if (strncmp(line, field, length) == 0 && line[length] == ':')
+                value = strtol(line + length + 1, nullptr, 10);
+        }
+        fclose(status);
     }
-    return resident * (sysconf(_SC_PAGESIZE) / 1024);
+    return value;
 }
 
-// One output in a child process, whose peak resident size starts from ours.
+// One output in a child process: how far its resident memory rose above where it started.
 double peakMiB(const RecordFile& record, const QStringList& names, OutputFormat format, const QString& path)
 {
-    const long before = residentKiB();
+    int pipeEnds[2];
+    if (pipe(pipeEnds) != 0)
+        return 0;
     const pid_t child = fork();
     if (child == 0) {
+        // Resets the peak to the present size (Linux 4.0 and later).
+        if (FILE* clear = fopen("/proc/self/clear_refs", "w")) {
+            fputs("5", clear);
+            fclose(clear);
+        }
+        const long before = statusKiB("VmRSS");
         writeComments(record, names, format, path);
+        const long rise = statusKiB("VmHWM") - before;
+        if (write(pipeEnds[1], &rise, sizeof rise) != sizeof rise)
+            _exit(1);
         _exit(0);
     }
-    int status = 0;
-    rusage usage{};
-    wait4(child, &status, 0, &usage);
-    return double(usage.ru_maxrss - before) / 1024;
+    long rise = 0;
+    if (read(pipeEnds[0], &rise, sizeof rise) != sizeof rise)
+        rise = 0;
+    waitpid(child, nullptr, 0);
+    close(pipeEnds[0]);
+    close(pipeEnds[1]);
+    return double(rise) / 1024;
 }
 
 void output(benchmark::State& state)
@@ -64,6 +85,7 @@ void output(benchmark::State& state)
     const RecordFile record = RecordFile::inDirectory(dir.path());
     BenchSupport::writeFile(record.path(), BenchSupport::largeClassRecord());
     const QString path = dir.filePath(QStringLiteral("学生评语.") + QLatin1String(kSuffixes[state.range(0)]));
+    writeComments(record, names, format, path); // fonts found and loaded once, as in a running Velmora
     for (auto _ : state)
         writeComments(record, names, format, path);
     state.counters["peak_MiB"] = peakMiB(record, names, format, path);

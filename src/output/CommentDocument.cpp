@@ -126,7 +126,7 @@ std::unique_ptr<QTextDocument> build(const CommentSheet& sheet, const QFont& fon
 
     QTextBlockFormat closingFormat;
     closingFormat.setAlignment(Qt::AlignRight);
-    for (const QString& line : sheet.closingLines) {
+    for (const QString& line : sheet.closingLines()) {
         cursor.insertBlock(closingFormat);
         cursor.insertText(line);
     }

@@ -180,7 +180,7 @@ QByteArray contentXml(const CommentSheet& sheet)
         xml.writeEndElement(); // row
         xml.writeEndElement(); // table
     }
-    for (const QString& line : sheet.closingLines) {
+    for (const QString& line : sheet.closingLines()) {
         xml.writeStartElement(kText, QStringLiteral("p"));
         xml.writeAttribute(kText, QStringLiteral("style-name"), QStringLiteral("Closing"));
         writeLines(xml, line);

@@ -208,7 +208,7 @@ QByteArray write(const CommentSheet& sheet, const QFont& font)
             PageWriter pages(cairo.get(), font);
             for (const CommentSheet::Student& student : sheet.students)
                 pages.frame(student);
-            pages.closing(sheet.closingLines);
+            pages.closing(sheet.closingLines());
         }
         cairo.reset();
         cairo_surface_finish(surface.get());

@@ -18,6 +18,16 @@ bool CommentSheet::hasStudentNumbers() const
                        [](const Student& student) { return !student.studentNumber.isEmpty(); });
 }
 
+QStringList CommentSheet::closingLines() const
+{
+    QStringList lines;
+    for (const QString& line : {signatureLine, date}) {
+        if (!line.isEmpty())
+            lines.append(line);
+    }
+    return lines;
+}
+
 CommentSheet CommentSheet::gather(const RecordFile& recordFile, const QStringList& names,
                                   const std::optional<QString>& signature, const std::optional<QString>& date)
 {
@@ -33,10 +43,9 @@ CommentSheet CommentSheet::gather(const RecordFile& recordFile, const QStringLis
     }
     if (signature) {
         // "班主任：李老师" typed whole must not come out as "班主任：班主任：李老师".
-        sheet.closingLines.append(signature->startsWith(kSignatureTitle) ? *signature
-                                                                         : kSignatureHeading + *signature);
+        sheet.signatureLine =
+            signature->startsWith(kSignatureTitle) ? *signature : kSignatureHeading + *signature;
     }
-    if (date && !date->isEmpty())
-        sheet.closingLines.append(*date);
+    sheet.date = date.value_or(QString());
     return sheet;
 }

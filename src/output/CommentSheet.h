@@ -20,8 +20,11 @@ struct CommentSheet
     };
 
     QList<Student> students;
-    QStringList closingLines; // the signature line and the date, when they go with the output
+    QString signatureLine; // "班主任：…", empty when the signature does not go with the output
+    QString date;          // empty when the date does not go with the output
 
+    // The lines that close the output: the signature line and the date, those that go with it.
+    QStringList closingLines() const;
     // Whether any student has a 学号, so that the formats with columns give it one.
     bool hasStudentNumbers() const;
 

@@ -133,25 +133,21 @@ qsizetype characterLength(QStringView text)
     return count;
 }
 
-// "&" starts a control code in header and footer texts.
-QString footerText(const QString& text)
+// A closing line as the footer shows it. "&" would start a control code there, so it becomes the
+// full-width "＆"; and the footer holds 255 characters at most, which two lines this long keep to.
+QString footerText(const QString& line)
 {
-    return QString(text).replace(u'&', QStringLiteral("&&"));
+    constexpr qsizetype kLineLimit = 110;
+    return cutToCharacters(QString(line).replace(u'&', u'＆'), kLineLimit);
 }
 
 // The signature on the left and the date on the right of every printed page's foot, the page count
 // between them.
-QByteArray footer(const QStringList& closingLines)
+QByteArray footer(const CommentSheet& sheet)
 {
-    QString text = QStringLiteral("&L") + footerText(closingLines.value(0)) +
-                   QStringLiteral("&C第 &P 页，共 &N 页&R") + footerText(closingLines.value(1));
-    QByteArray bytes = text.toUtf8();
-    // The format allows 255 characters; a signature that long is cut rather than the workbook lost.
-    while (characterLength(text) > LXW_HEADER_FOOTER_MAX) {
-        text.chop(1);
-        bytes = text.toUtf8();
-    }
-    return bytes;
+    return (QStringLiteral("&L") + footerText(sheet.signatureLine) +
+            QStringLiteral("&C第 &P 页，共 &N 页&R") + footerText(sheet.date))
+        .toUtf8();
 }
 
 lxw_format* cellFormat(lxw_workbook* workbook)
@@ -222,7 +218,7 @@ QStringList write(const CommentSheet& sheet, const QString& path)
     worksheet_set_paper(worksheet, kPaperA4);
     worksheet_set_portrait(worksheet);
     worksheet_fit_to_pages(worksheet, 1, 0);
-    cells.keep(worksheet_set_footer(worksheet, footer(sheet.closingLines).constData()));
+    cells.keep(worksheet_set_footer(worksheet, footer(sheet).constData()));
 
     QStringList cut;
     lxw_row_t row = 1;

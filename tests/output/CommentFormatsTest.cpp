@@ -136,7 +136,7 @@ TEST_F(CommentFormatsTest, gatheredCommentsKeepOrderAndGetTheNamePrefix)
     EXPECT_EQ(comments, QStringList({QStringLiteral("孙七：积极发言。"),
                                      QStringLiteral("张三：上课认真。\n作业按时完成。"),
                                      QStringLiteral("孙七：积极发言。"), QStringLiteral("赵六：")}));
-    EXPECT_TRUE(gathered.closingLines.isEmpty());
+    EXPECT_TRUE(gathered.closingLines().isEmpty());
 }
 
 TEST_F(CommentFormatsTest, closingLinesFollowTheCheckBoxes)
@@ -157,7 +157,7 @@ TEST_F(CommentFormatsTest, closingLinesFollowTheCheckBoxes)
         {QStringLiteral("班主任 李老师"), std::nullopt, {QStringLiteral("班主任 李老师")}},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(CommentSheet::gather(record, {QStringLiteral("张三")}, c.signature, c.date).closingLines,
+        EXPECT_EQ(CommentSheet::gather(record, {QStringLiteral("张三")}, c.signature, c.date).closingLines(),
                   c.expected);
     }
 }
@@ -207,6 +207,14 @@ TEST_F(CommentFormatsTest, workbookTableHoldsOnlyStudentsAsText)
     EXPECT_TRUE(sheetXml.contains("<oddFooter>&amp;L班主任：王老师&amp;C第 &amp;P 页，共 &amp;N 页&amp;R" +
                                   kDate.toUtf8() + "</oddFooter>"))
         << sheetXml.toStdString();
+
+    // The date alone stays on the right; "&" is no control code of the footer.
+    students.signatureLine.clear();
+    students.date = QStringLiteral("R&D 2021");
+    EXPECT_TRUE(
+        TestSupport::zipEntry(write(OutputFormat::Workbook, QStringLiteral("日期.xlsx"), students),
+                              QStringLiteral("xl/worksheets/sheet1.xml"))
+            .contains("<oddFooter>&amp;L&amp;C第 &amp;P 页，共 &amp;N 页&amp;RR＆D 2021</oddFooter>"));
 }
 
 TEST_F(CommentFormatsTest, workbookPrintsOnA4OnePageWideWithTheHeaderOnEveryPage)

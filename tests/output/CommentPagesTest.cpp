@@ -28,7 +28,8 @@ CommentSheet classOf(int students)
         comment += QStringLiteral("完%1。").arg(i);
         sheet.students.append({name, comment, QString()});
     }
-    sheet.closingLines = {QStringLiteral("班主任：王老师"), QStringLiteral("2021年3月5日")};
+    sheet.signatureLine = QStringLiteral("班主任：王老师");
+    sheet.date = QStringLiteral("2021年3月5日");
     return sheet;
 }
 
