@@ -172,7 +172,9 @@ std::optional<QString> Dialogs::getSaveFileName(QWidget* parent, const QString& 
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setNameFilters(filters);
     dialog.selectNameFilter(*selectedFilter);
-    // The dialog adds the suffix itself, so its question about replacing a file sees the real name.
+    // The caller may still add a suffix of its own ("评语.doc" becomes "评语.doc.txt"), so the caller,
+    // who knows the path really written, asks about replacing a file.
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
     auto followFilter = [&dialog](const QString& filter) {
         static const QRegularExpression suffix(QStringLiteral("\\*\\.(\\w+)"));
         dialog.setDefaultSuffix(suffix.match(filter).captured(1));

@@ -40,9 +40,9 @@ public:
     // One existing file to open; returns nothing when the dialog is cancelled.
     static std::optional<QString> getOpenFileName(QWidget* parent, const QString& caption,
                                                   const QString& filter);
-    // The file-save dialog, which asks before replacing a file. `selectedFilter` names the filter shown
-    // first and receives the chosen one; a name typed without a suffix gets the shown filter's.
-    // Returns nothing when the dialog is cancelled.
+    // The file-save dialog. `selectedFilter` names the filter shown first and receives the chosen one;
+    // a name typed without a suffix gets the shown filter's. It does not ask about replacing a file:
+    // the caller asks about the path it will really write. Returns nothing when cancelled.
     static std::optional<QString> getSaveFileName(QWidget* parent, const QString& caption,
                                                   const QString& fileName, const QStringList& filters,
                                                   QString* selectedFilter);
