@@ -53,8 +53,10 @@ QStringList movedSinceLastCheck(const CommentLibraries& libraries, const RecordF
         const QString note = noteOf(libraries, category);
         const QStringList before = record.value(kNoteSection, info.fileName).split(u' ');
         const QStringList now = note.split(u' ');
-        if (before.size() == 2 && before != now && before[0] != now[0] && before[1] != now[1] &&
-            libraries.count(category) >= info.requiredCount)
+        // A library too short for its bands is reported as such, and filling it up is no move.
+        const bool longEnoughBothTimes = before.size() == 2 && before[0].toInt() >= info.requiredCount &&
+                                         now[0].toInt() >= info.requiredCount;
+        if (longEnoughBothTimes && before[0] != now[0] && before[1] != now[1])
             moved.append(info.tabCaption);
         notes.append({info.fileName, note});
     }

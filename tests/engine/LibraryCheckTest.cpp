@@ -31,15 +31,18 @@ TEST(LibraryCheck, reportsOnceALibraryWhoseDrawnLinesMovedAndLetsSafeEditsPass)
     const struct
     {
         const char* what;
+        QStringList before;
         QStringList edited;
         bool moved;
     } cases[] = {
-        {"a line deleted in the drawn part", drop(start, 5), true},
-        {"a line inserted in the drawn part", insert(start, 50), true},
-        {"a line reworded in place", QStringList(start).replaceInStrings(u"印象5。", u"改写的句子。"), false},
-        {"a line added at the end", insert(start, 120), false},
-        {"a line deleted after the drawn part", drop(start, 110), false},
-        {"cut short of its bands (reported as too short instead)", start.mid(0, 99), false},
+        {"a line deleted in the drawn part", start, drop(start, 5), true},
+        {"a line inserted in the drawn part", start, insert(start, 50), true},
+        {"a line reworded in place", start, QStringList(start).replaceInStrings(u"印象5。", u"改写的句子。"),
+         false},
+        {"a line added at the end", start, insert(start, 120), false},
+        {"a line deleted after the drawn part", start, drop(start, 110), false},
+        {"cut short of its bands (reported as too short instead)", start, start.mid(0, 99), false},
+        {"a short library filled up", start.mid(0, 30), start, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -47,7 +50,7 @@ TEST(LibraryCheck, reportsOnceALibraryWhoseDrawnLinesMovedAndLetsSafeEditsPass)
         const RecordFile record(dir.filePath(LibraryCheck::kNoteFileName));
         CommentLibraries libraries(dir.path());
         const QString yinx = libraries.filePath(Category::Impression);
-        TestSupport::writeFile(yinx, LibraryFormat::serialize(start));
+        TestSupport::writeFile(yinx, LibraryFormat::serialize(c.before));
         libraries.loadAll();
         EXPECT_TRUE(LibraryCheck::movedSinceLastCheck(libraries, record).isEmpty()) << "first start";
 
