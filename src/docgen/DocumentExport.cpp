@@ -1,0 +1,60 @@
+#include "docgen/DocumentExport.h"
+
+#include "output/CommentDocument.h"
+
+#include <QFileInfo>
+#include <QTextCharFormat>
+#include <QTextCursor>
+#include <QTextDocument>
+
+namespace DocumentExport {
+
+namespace {
+
+const QString kOdtFilter = QStringLiteral("OpenDocument 文档 (*.odt)");
+const QString kTextFilter = QStringLiteral("文本文件 (*.txt)");
+// QTextFormat::FontFamily, which Qt keeps only for compatibility but still writes to OpenDocument.
+constexpr int kSingleFontFamily = 0x2000;
+
+} // namespace
+
+QStringList filters()
+{
+    return {kOdtFilter, kTextFilter};
+}
+
+Target resolve(const QString& path, const QString& shownFilter)
+{
+    const QString suffix = QFileInfo(path).suffix();
+    if (suffix.compare(QStringLiteral("odt"), Qt::CaseInsensitive) == 0)
+        return {path, Format::OpenDocument};
+    if (suffix.compare(QStringLiteral("txt"), Qt::CaseInsensitive) == 0)
+        return {path, Format::Text};
+    return shownFilter == kTextFilter ? Target{path + QStringLiteral(".txt"), Format::Text}
+                                      : Target{path + QStringLiteral(".odt"), Format::OpenDocument};
+}
+
+std::unique_ptr<QTextDocument> build(const WorkDocument::PageContent& content, const QFont& font)
+{
+    auto document = std::make_unique<QTextDocument>();
+    document->setDefaultFont(font);
+    document->setHtml(WorkDocument::pageLines(content).join(u'\n'));
+    // The face goes onto the text itself as well: an OpenDocument file keeps no default font, and
+    // Qt's writer names the face of the single-family property that the HTML reader set.
+    QTextCursor everything(document.get());
+    everything.select(QTextCursor::Document);
+    QTextCharFormat face;
+    face.setFontFamilies(font.families());
+    face.setProperty(kSingleFontFamily, font.families().value(0, font.family()));
+    everything.mergeCharFormat(face);
+    return document;
+}
+
+QByteArray encode(Format format, const WorkDocument::PageContent& content, const QFont& font)
+{
+    if (format == Format::Text)
+        return QByteArrayLiteral("\xEF\xBB\xBF") + WorkDocument::plainText(content).toUtf8();
+    return CommentDocument::writeOdt(*build(content, font));
+}
+
+} // namespace DocumentExport
