@@ -3,9 +3,13 @@
 #include "output/CommentDocument.h"
 
 #include <QFileInfo>
+#include <QTextBlock>
 #include <QTextCharFormat>
 #include <QTextCursor>
 #include <QTextDocument>
+
+#include <algorithm>
+#include <array>
 
 namespace DocumentExport {
 
@@ -15,6 +19,33 @@ const QString kOdtFilter = QStringLiteral("OpenDocument 文档 (*.odt)");
 const QString kTextFilter = QStringLiteral("文本文件 (*.txt)");
 // QTextFormat::FontFamily, which Qt keeps only for compatibility but still writes to OpenDocument.
 constexpr int kSingleFontFamily = 0x2000;
+
+// The page sizes its headings with HTML's relative sizes, which an OpenDocument file does not keep;
+// they become point sizes, by the steps of HTML's font sizes 1 … 7.
+void sizeInPoints(QTextDocument& document, qreal basePointSize)
+{
+    static constexpr std::array<qreal, 7> kScale = {0.7, 0.8, 1.0, 1.2, 1.5, 2.0, 2.4};
+    QList<std::pair<QTextFragment, qreal>> sized;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextCharFormat format = it.fragment().charFormat();
+            if (!format.hasProperty(QTextFormat::FontSizeAdjustment))
+                continue;
+            const auto step = static_cast<std::size_t>(
+                std::clamp(format.intProperty(QTextFormat::FontSizeAdjustment) + 2, 0, 6));
+            sized.append({it.fragment(), basePointSize * kScale[step]});
+        }
+    }
+    for (const auto& [fragment, pointSize] : sized) {
+        QTextCursor cursor(&document);
+        cursor.setPosition(fragment.position());
+        cursor.setPosition(fragment.position() + fragment.length(), QTextCursor::KeepAnchor);
+        QTextCharFormat size;
+        size.setFontPointSize(pointSize);
+        size.setProperty(QTextFormat::FontSizeAdjustment, 0);
+        cursor.mergeCharFormat(size);
+    }
+}
 
 } // namespace
 
@@ -47,6 +78,7 @@ std::unique_ptr<QTextDocument> build(const WorkDocument::PageContent& content, c
     face.setFontFamilies(font.families());
     face.setProperty(kSingleFontFamily, font.families().value(0, font.family()));
     everything.mergeCharFormat(face);
+    sizeInPoints(*document, font.pointSizeF());
     return document;
 }
 

@@ -352,7 +352,8 @@ TEST_F(DocumentWindowTest, shownDocumentIsSavedInTheFormatOfTheTypedSuffixAndPri
     EXPECT_TRUE(content.contains(first.toHtmlEscaped())) << content.toStdString();
     EXPECT_TRUE(content.contains(QStringLiteral("fo:font-family=\"%1\"")
                                      .arg(Fonts::documentFont(Fonts::kSong, 12).families().value(0))))
-        << content.toStdString() << "the page's face";
+        << "the page's face";
+    EXPECT_TRUE(content.contains(QStringLiteral("fo:font-size=\"18pt\""))) << "the title keeps its size";
     EXPECT_TRUE(TestSupport::readFile(filePath(QStringLiteral("计划.ODT"))).startsWith("PK"));
 
     Dialogs::setNextAnswer(filePath(QStringLiteral("打印.pdf")));
