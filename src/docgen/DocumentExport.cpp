@@ -25,25 +25,22 @@ constexpr int kSingleFontFamily = 0x2000;
 void sizeInPoints(QTextDocument& document, qreal basePointSize)
 {
     static constexpr std::array<qreal, 7> kScale = {0.7, 0.8, 1.0, 1.2, 1.5, 2.0, 2.4};
-    QList<std::pair<QTextFragment, qreal>> sized;
-    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
-        for (auto it = block.begin(); !it.atEnd(); ++it) {
-            const QTextCharFormat format = it.fragment().charFormat();
-            if (!format.hasProperty(QTextFormat::FontSizeAdjustment))
-                continue;
-            const auto step = static_cast<std::size_t>(
-                std::clamp(format.intProperty(QTextFormat::FontSizeAdjustment) + 2, 0, 6));
-            sized.append({it.fragment(), basePointSize * kScale[step]});
-        }
-    }
-    for (const auto& [fragment, pointSize] : sized) {
+    QList<QTextFragment> relative;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
+        for (auto it = block.begin(); !it.atEnd(); ++it)
+            if (it.fragment().charFormat().hasProperty(QTextFormat::FontSizeAdjustment))
+                relative.append(it.fragment());
+    for (const QTextFragment& fragment : relative) {
+        // A relative size left beside the point size would still scale the default size instead.
+        QTextCharFormat format = fragment.charFormat();
+        const auto step = static_cast<std::size_t>(
+            std::clamp(format.intProperty(QTextFormat::FontSizeAdjustment) + 2, 0, 6));
+        format.clearProperty(QTextFormat::FontSizeAdjustment);
+        format.setFontPointSize(basePointSize * kScale[step]);
         QTextCursor cursor(&document);
         cursor.setPosition(fragment.position());
         cursor.setPosition(fragment.position() + fragment.length(), QTextCursor::KeepAnchor);
-        QTextCharFormat size;
-        size.setFontPointSize(pointSize);
-        size.setProperty(QTextFormat::FontSizeAdjustment, 0);
-        cursor.mergeCharFormat(size);
+        cursor.setCharFormat(format);
     }
 }
 

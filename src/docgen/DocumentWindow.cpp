@@ -231,6 +231,6 @@ void DocumentWindow::printDocument()
     printer.setDocName(fileNameOf(m_shown->kind));
     printer.setPageLayout(CommentDocument::pageLayout());
     Dialogs::printPreview(this, printer, [this, &document](QPrinter* target) {
-        UiGuard::run(this, [&] { document->print(target); });
+        UiGuard::run(this, [&] { CommentDocument::print(*document, *target); });
     });
 }

@@ -284,6 +284,38 @@ TEST_F(DocumentWindowTest, gradeDecidesTheTemplatesDrawnAndAnotherDrawShowsAnoth
     }
 }
 
+TEST_F(DocumentWindowTest, dateOfTheDocumentDecidesTheTerm)
+{
+    writeFields();
+    const auto plan = [](const QString& title, TemplateFit::Term term) {
+        return WorkDocument::Template{
+            title, QStringLiteral("GBC的计划。"), QStringLiteral("班级工作计划"), {{}, term}};
+    };
+    TemplateSource::writeDatabase(QDir(workingDir()).filePath(QStringLiteral("piyu.dat")),
+                                  {plan(QStringLiteral("秋季计划"), TemplateFit::Term::Autumn),
+                                   plan(QStringLiteral("春季计划"), TemplateFit::Term::Spring)});
+    start();
+    auto* date = find<QLineEdit>(QStringLiteral("suiEdit2"));
+    struct Case
+    {
+        QString date;
+        QString title;
+    };
+    const Case cases[] = {
+        {QStringLiteral("2027年1月18日"), QStringLiteral("秋季计划")},
+        {QStringLiteral("2027年2月20日"), QStringLiteral("春季计划")},
+        {QStringLiteral("2027年9月1日"), QStringLiteral("秋季计划")},
+    };
+    for (const Case& c : cases) {
+        date->clear();
+        typeChinese(date, c.date);
+        for (int i = 0; i < 3; ++i) {
+            generate();
+            EXPECT_TRUE(pageView()->toPlainText().contains(c.title)) << c.date.toStdString();
+        }
+    }
+}
+
 TEST_F(DocumentWindowTest, emptyFieldThatTheDrawnTemplateUsesIsAskedAboutFirst)
 {
     writeRecord(
