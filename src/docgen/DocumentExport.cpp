@@ -46,6 +46,16 @@ void sizeInPoints(QTextDocument& document, qreal basePointSize)
 
 } // namespace
 
+QString fileNameOf(const QString& kind)
+{
+    static const QString refused = QStringLiteral("\\/:*?\"<>|");
+    QString name = kind.trimmed();
+    for (QChar& character : name)
+        if (refused.contains(character) || character < u' ')
+            character = u'_';
+    return name.isEmpty() || name == u"." || name == u".." ? QStringLiteral("工作文案") : name;
+}
+
 QStringList filters()
 {
     return {kOdtFilter, kTextFilter};

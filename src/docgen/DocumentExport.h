@@ -21,6 +21,9 @@ enum class Format
     Text,
 };
 
+// The name the save dialog offers: the document kind the teacher typed, without the characters a
+// file name may not hold, so the kind can never lead the file into another folder.
+QString fileNameOf(const QString& kind);
 // The save dialog's filters, OpenDocument first.
 QStringList filters();
 

@@ -36,17 +36,6 @@ QFont documentFont()
     return Fonts::documentFont(Fonts::kSong, 12);
 }
 
-// A file name from the document kind, without the characters file systems refuse.
-QString fileNameOf(const QString& kind)
-{
-    static const QString refused = QStringLiteral("\\/:*?\"<>|");
-    QString name = kind.trimmed();
-    for (QChar& character : name)
-        if (refused.contains(character) || character.isNull() || character < u' ')
-            character = u'_';
-    return name.isEmpty() ? QStringLiteral("工作文案") : name;
-}
-
 } // namespace
 
 DocumentWindow::DocumentWindow(const QString& shippedDir, const QString& dataDir,
@@ -151,10 +140,8 @@ QWidget* DocumentWindow::buildFieldPanel(const RecordFile& recordFile)
 
 QStringList DocumentWindow::fieldTexts() const
 {
-    QStringList texts;
-    for (const QLineEdit* field : m_fields)
-        texts.append(field->text());
-    return texts;
+    const WorkDocument::Fields texts = fields();
+    return QStringList(texts.begin(), texts.end());
 }
 
 WorkDocument::Fields DocumentWindow::fields() const
@@ -178,12 +165,9 @@ void DocumentWindow::generate()
     UiGuard::run(this, [this] {
         const QString kind = m_kind->currentText();
         WorkDocument::PageContent content{fields(), kind, {}, {}, m_dateText()};
-        // The document's own date decides the term; a date text that names no month leaves it to today.
-        QDate date = TemplateFit::dateOfText(content.date);
-        if (!date.isValid())
-            date = QDate::currentDate();
-        const WorkDocument::DrawRequest request{kind, TemplateFit::stageOfGrade(content.fields[1]),
-                                                TemplateFit::termOf(date), m_shownTemplate};
+        const WorkDocument::DrawRequest request{
+            kind, TemplateFit::stageOfGrade(content.fields[WorkDocument::kGradeField]),
+            TemplateFit::termOfDocument(content.date, QDate::currentDate()), m_shownTemplate};
         QRandomGenerator generator = QRandomGenerator::securelySeeded();
         const WorkDocument::Template drawn = WorkDocument::draw(database().select(kind), request, generator);
         content.title = drawn.title;
@@ -207,9 +191,10 @@ void DocumentWindow::generate()
 void DocumentWindow::saveDocument()
 {
     QString filter = m_saveFilter;
-    const std::optional<QString> chosen = Dialogs::getSaveFileName(
-        this, QStringLiteral("保存文档"), QDir(m_saveFolder).filePath(fileNameOf(m_shown->kind)),
-        DocumentExport::filters(), &filter);
+    const std::optional<QString> chosen =
+        Dialogs::getSaveFileName(this, QStringLiteral("保存文档"),
+                                 QDir(m_saveFolder).filePath(DocumentExport::fileNameOf(m_shown->kind)),
+                                 DocumentExport::filters(), &filter);
     if (!chosen)
         return;
     m_saveFilter = filter;
@@ -228,7 +213,7 @@ void DocumentWindow::printDocument()
 {
     const std::unique_ptr<QTextDocument> document = DocumentExport::build(*m_shown, documentFont());
     QPrinter printer(QPrinter::HighResolution);
-    printer.setDocName(fileNameOf(m_shown->kind));
+    printer.setDocName(DocumentExport::fileNameOf(m_shown->kind));
     printer.setPageLayout(CommentDocument::pageLayout());
     Dialogs::printPreview(this, printer, [this, &document](QPrinter* target) {
         UiGuard::run(this, [&] { CommentDocument::print(*document, *target); });

@@ -86,6 +86,12 @@ QDate dateOfText(QStringView text)
     return QDate(match.capturedView(1).toInt(), match.capturedView(2).toInt(), 1);
 }
 
+Term termOfDocument(QStringView dateText, QDate today)
+{
+    const QDate dated = dateOfText(dateText);
+    return termOf(dated.isValid() ? dated : today);
+}
+
 QList<Stage> parseStages(QStringView text)
 {
     if (text == kAny)

@@ -50,6 +50,8 @@ Term termOf(QDate date);
 // The date of a typed date text such as "2026年12月13日" or "2026-12-13"; an invalid date when the
 // text names no year and month.
 QDate dateOfText(QStringView text);
+// The term of a document dated `dateText`; a date text that names no month leaves it to `today`.
+Term termOfDocument(QStringView dateText, QDate today);
 
 // The stored forms: stages separated by "、" or 通用; 上学期, 下学期 or 通用. Throw VelmoraError
 // naming what is not a stage or a term.

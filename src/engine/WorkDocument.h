@@ -19,6 +19,7 @@ namespace WorkDocument {
 inline constexpr int kFieldCount = 8;
 // In placeholder order A … H: teacher's name, grade, class, boys, girls, students, school, subject.
 using Fields = std::array<QString, kFieldCount>;
+inline constexpr std::size_t kGradeField = 1; // B, which also decides the stage
 // The fields' captions in the window, in the same order, without the closing colon.
 inline const std::array<QString, kFieldCount> kFieldCaptions = {
     QStringLiteral("班主任名"), QStringLiteral("年级"),     QStringLiteral("班级"),

@@ -54,6 +54,8 @@ TEST(TemplateFitTest, termRunsFromAugustToJanuaryAndFromFebruaryToJuly)
     EXPECT_EQ(TemplateFit::dateOfText(u"2026-09-01"), QDate(2026, 9, 1));
     EXPECT_FALSE(TemplateFit::dateOfText(u"2026年13月").isValid());
     EXPECT_FALSE(TemplateFit::dateOfText(u"期末").isValid());
+    EXPECT_EQ(TemplateFit::termOfDocument(u"2027年3月1日", QDate(2026, 12, 13)), Term::Spring);
+    EXPECT_EQ(TemplateFit::termOfDocument(u"期末", QDate(2026, 12, 13)), Term::Autumn) << "today decides";
 }
 
 TEST(TemplateFitTest, storedFitReadsBackAndAnythingElseIsRefused)
