@@ -7,10 +7,12 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class PageView;
 class QComboBox;
 class QLineEdit;
+class QPushButton;
 class RecordFile;
 class TemplateDatabase;
 
@@ -44,7 +46,10 @@ private:
     QWidget* buildFieldPanel(const RecordFile& recordFile);
     // Opens the template database unless it is open already; throws when it cannot.
     TemplateDatabase& database();
+    WorkDocument::Fields fields() const;
     void generate();
+    void saveDocument();
+    void printDocument();
 
     QString m_shippedDir;
     QString m_dataDir;
@@ -52,5 +57,12 @@ private:
     std::array<QLineEdit*, kFieldCount> m_fields{};
     QComboBox* m_kind = nullptr;
     PageView* m_pageView = nullptr;
+    QPushButton* m_saveButton = nullptr;
+    QPushButton* m_printButton = nullptr;
     std::unique_ptr<TemplateDatabase> m_database;
+    // The template and the document the page view shows, for another draw, saving and printing.
+    std::optional<WorkDocument::Template> m_shownTemplate;
+    std::optional<WorkDocument::PageContent> m_shown;
+    QString m_saveFolder;
+    QString m_saveFilter;
 };

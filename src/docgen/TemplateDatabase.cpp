@@ -5,7 +5,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
 
 #include <sqlite3.h>
 
@@ -99,6 +98,7 @@ QList<WorkDocument::Template> TemplateDatabase::select(const QString& kind) cons
     int title = -1;
     int body = -1;
     int readme = -1;
+    int fit = -1; // a database made before templates were fitted to stages has no such column
     for (int column = 0; column < sqlite3_column_count(raw); ++column) {
         const QByteArrayView name(sqlite3_column_name(raw, column));
         if (name == "timu")
@@ -107,22 +107,25 @@ QList<WorkDocument::Template> TemplateDatabase::select(const QString& kind) cons
             body = column;
         else if (name == "readme")
             readme = column;
+        else if (name == "shiyong")
+            fit = column;
     }
 
     QList<WorkDocument::Template> records;
     int step = SQLITE_ROW;
-    while ((step = sqlite3_step(raw)) == SQLITE_ROW)
-        records.append({columnText(raw, title), columnText(raw, body), columnText(raw, readme)});
+    while ((step = sqlite3_step(raw)) == SQLITE_ROW) {
+        WorkDocument::Template record{
+            columnText(raw, title), columnText(raw, body), columnText(raw, readme), {}};
+        if (fit >= 0) {
+            try {
+                record.fit = TemplateFit::parseFit(columnText(raw, fit));
+            } catch (const VelmoraError& error) {
+                fail(QStringLiteral("文案“%1”：%2").arg(record.title, error.message()));
+            }
+        }
+        records.append(record);
+    }
     if (step != SQLITE_DONE)
         failWithDatabaseMessage();
     return records;
-}
-
-WorkDocument::Template TemplateDatabase::draw(const QString& kind) const
-{
-    const QList<WorkDocument::Template> records = select(kind);
-    if (records.isEmpty())
-        throw VelmoraError(QStringLiteral("文案模板库中没有属于“%1”的文案，请换一个文案类别").arg(kind));
-    QRandomGenerator generator = QRandomGenerator::securelySeeded();
-    return records[generator.bounded(static_cast<int>(records.size()))];
 }

@@ -30,9 +30,8 @@ public:
 
     // Every template whose `readme` contains `kind`, in the table's order. The kind is a LIKE
     // pattern: its % and _ keep their wildcard meaning, nothing else in it is special.
+    // Throws when a template's stored stages and term cannot be read.
     QList<WorkDocument::Template> select(const QString& kind) const;
-    // One of them, drawn uniformly by a generator seeded anew; throws when none matches.
-    WorkDocument::Template draw(const QString& kind) const;
 
 private:
     void lockForThisProcess();
