@@ -1,12 +1,14 @@
 #include "docgen/DocumentExport.h"
 
-#include "output/CommentDocument.h"
+#include "store/VelmoraError.h"
 
+#include <QBuffer>
 #include <QFileInfo>
 #include <QTextBlock>
 #include <QTextCharFormat>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextDocumentWriter>
 
 #include <algorithm>
 #include <array>
@@ -89,11 +91,27 @@ std::unique_ptr<QTextDocument> build(const WorkDocument::PageContent& content, c
     return document;
 }
 
+namespace {
+
+// Qt's OpenDocument writer: the page is rich text that Velmora's own comment writer does not model.
+QByteArray writeOdt(const QTextDocument& document)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QTextDocumentWriter writer(&buffer, QByteArrayLiteral("odf"));
+    if (!writer.write(&document))
+        throw VelmoraError(buffer.errorString());
+    return bytes;
+}
+
+} // namespace
+
 QByteArray encode(Format format, const WorkDocument::PageContent& content, const QFont& font)
 {
     if (format == Format::Text)
         return QByteArrayLiteral("\xEF\xBB\xBF") + WorkDocument::plainText(content).toUtf8();
-    return CommentDocument::writeOdt(*build(content, font));
+    return writeOdt(*build(content, font));
 }
 
 } // namespace DocumentExport

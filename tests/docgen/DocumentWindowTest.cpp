@@ -390,7 +390,7 @@ TEST_F(DocumentWindowTest, shownDocumentIsSavedInTheFormatOfTheTypedSuffixAndPri
 
     Dialogs::setNextAnswer(filePath(QStringLiteral("打印.pdf")));
     click(print);
-    const QString printed = TestSupport::pdfPages(filePath(QStringLiteral("打印.pdf"))).join(u'\n');
+    const QString printed = TestSupport::printedPdfPages(filePath(QStringLiteral("打印.pdf"))).join(u'\n');
     for (const QString& line : {QStringLiteral("A老师的班级工作计划"), QStringLiteral("王芳"), date})
         EXPECT_TRUE(printed.contains(line)) << printed.toStdString();
 }

@@ -88,6 +88,18 @@ QStringList pdfPages(const QString& path)
     return pages;
 }
 
+QStringList printedPdfPages(const QString& path)
+{
+    QStringList pages = pdfPages(path);
+    for (QString& page : pages) {
+        for (QChar& c : page) {
+            if (c.unicode() >= 0x2E80 && c.unicode() <= 0x2FDF)
+                c = QString(c).normalized(QString::NormalizationForm_KC).front();
+        }
+    }
+    return pages;
+}
+
 void copyShippedLibraries(const QString& programDir)
 {
     const QDir shipped(QStringLiteral(VELMORA_SHIPPED_DIR));

@@ -285,16 +285,10 @@ TEST_F(OutputDialogTest, printingDrawsTheChosenComments)
     const QString pdf = filePath(QStringLiteral("打印.pdf"));
     Dialogs::setNextAnswer(pdf); // the print preview prints to this file instead
     click("btn3");
-    const QStringList pages = TestSupport::pdfPages(pdf);
+    const QStringList pages = TestSupport::printedPdfPages(pdf);
     ASSERT_EQ(pages.size(), 1);
     QString text = pages.constFirst();
     text.remove(u' ');
-    // This PDF stands in for the printer's pages: the printed look is checked, not the text layer of
-    // Qt's PDF, which reads a glyph several characters share (人, 老) as the radical (⼈, ⽼).
-    for (QChar& c : text) {
-        if (c.unicode() >= 0x2E80 && c.unicode() <= 0x2FDF)
-            c = QString(c).normalized(QString::NormalizationForm_KC).front();
-    }
     for (const QString& expected :
          {QStringLiteral("张三：上课认真。\n作业按时完成。"), QStringLiteral("：乐于助人。"),
           QStringLiteral("赵六："), QStringLiteral("孙七：积极发言。"), QStringLiteral("班主任：王老师")})
