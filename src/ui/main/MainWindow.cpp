@@ -239,7 +239,8 @@ QWidget* MainWindow::buildModeColumn()
     for (const ModeButton& b : buttons) {
         auto* button = new QPushButton(style()->standardIcon(b.icon), b.caption, column);
         button->setObjectName(QString::fromLatin1(b.name));
-        button->setGeometry(24, b.top, 153, 38);
+        // Wide enough for the caption with its mnemonic, "(M)" and the like.
+        button->setGeometry(14, b.top, 173, 38);
         button->setFont(Fonts::font(Fonts::kHei, 16));
         button->setStyleSheet(
             QStringLiteral("QPushButton { color: navy; text-align: left; padding-left: 10px; }"));
@@ -370,6 +371,11 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
             const auto* key = static_cast<QKeyEvent*>(event);
             if (key->matches(QKeySequence::Undo)) {
                 m_libraryEditing->undo();
+                return true;
+            }
+            // Esc in a narrowed list clears the search, as in the search box.
+            if (key->key() == Qt::Key_Escape && !m_searchBox->text().isEmpty()) {
+                m_searchBox->clear();
                 return true;
             }
             if (key->modifiers() == Qt::NoModifier &&

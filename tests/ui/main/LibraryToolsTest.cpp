@@ -109,6 +109,9 @@ TEST_F(LibraryToolsTest, searchNarrowsEveryTabByTextOrPinyinInitialsAndEscClears
     ASSERT_TRUE(library(kHomework)->hasFocus());
     QTest::keyClick(library(kHomework), Qt::Key_Return);
     EXPECT_EQ(recordValue(QStringLiteral("py"), QStringLiteral("张三")), QStringLiteral("张三：作业1。"));
+    QTest::keyClick(library(kHomework), Qt::Key_Escape);
+    EXPECT_EQ(searchBox()->text(), QString()) << "Esc in the list clears the search too";
+    EXPECT_FALSE(library(kHomework)->isRowHidden(0));
 }
 
 TEST_F(LibraryToolsTest, addingToABandReplacesTheChosenLineWhichMovesToHandPick)
