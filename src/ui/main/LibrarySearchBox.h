@@ -15,7 +15,7 @@ public:
     explicit LibrarySearchBox(QWidget* parent = nullptr);
 
     // Shows in each list of the tabs only the matching rows; the tab captions get the counts while a
-    // search is on. A hidden selected row is left selected but no longer current for the keyboard.
+    // search is on.
     void applyTo(QTabWidget* tabs, const QList<QListWidget*>& lists, const QStringList& captions) const;
 
 signals:

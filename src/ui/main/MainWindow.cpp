@@ -682,7 +682,8 @@ void MainWindow::insertSentence(Category category)
 {
     QListWidget* list = m_libraryLists[static_cast<std::size_t>(indexOf(category))];
     const QListWidgetItem* item = list->currentItem();
-    if (!item || !item->isSelected() || m_commentEditor->isReadOnly())
+    // A sentence the search hides is not what the teacher sees selected.
+    if (!item || !item->isSelected() || item->isHidden() || m_commentEditor->isReadOnly())
         return;
     m_commentEditor->insertPlainText(m_libraries.sentences(category).value(list->row(item)));
     updateUsageMarks();

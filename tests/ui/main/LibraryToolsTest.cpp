@@ -98,6 +98,14 @@ TEST_F(LibraryToolsTest, searchNarrowsEveryTabByTextOrPinyinInitialsAndEscClears
     EXPECT_EQ(tabs()->tabText(2), QStringLiteral("课堂"));
     EXPECT_FALSE(library(2)->isRowHidden(1));
 
+    // A selected sentence that the search hides is not inserted.
+    clickTab(tabs(), 2);
+    clickRow(library(2), 1);
+    QTest::keyClicks(searchBox(), QStringLiteral("rz"));
+    QTest::keyClick(library(2), Qt::Key_Return);
+    EXPECT_EQ(recordValue(QStringLiteral("py"), QStringLiteral("张三")), QStringLiteral("张三："));
+    QTest::keyClick(searchBox(), Qt::Key_Escape);
+
     // Chinese comes from the input method; Down goes into the list, Enter inserts the first match.
     QInputMethodEvent event;
     event.setCommitString(QStringLiteral("作业1"));
