@@ -8,6 +8,7 @@
 #include "store/NameList.h"
 #include "store/RecordBackup.h"
 #include "store/RecordFile.h"
+#include "store/TermArchive.h"
 #include "store/VelmoraError.h"
 
 #include <QHash>
@@ -161,12 +162,28 @@ QList<IniDocument::Entry> Composer::compose(const QStringList& roster, const Stu
                 continue;
             QString& comment = comments[commentIndexOfEntry[entry]].second;
             settleAsStored(comment);
-            comment += sentenceAt(category, decks.draw(category, band->first, band->size));
+            comment += sentenceAt(
+                category, drawAvoidingLastTerm(decks, category, band->first, band->size, roster[entry]));
         }
         if (const int percent = kProgressAfterRow[static_cast<std::size_t>(indexOf(category))]; percent > 0)
             report(progress, percent);
     }
     return comments;
+}
+
+int Composer::drawAvoidingLastTerm(BandDecks& decks, Category category, int first, int size,
+                                   const QString& name)
+{
+    const QString lastComment = m_lastTerm.value(RecordFile::kCommentSection, name);
+    int position = decks.draw(category, first, size);
+    // A band's deck holds `size` positions, so as many draws see every one of them.
+    for (int tries = 1; tries < size && !lastComment.isEmpty(); ++tries) {
+        const QString& sentence = m_libraries.sentences(category).value(position);
+        if (sentence.isEmpty() || !lastComment.contains(sentence))
+            break;
+        position = decks.draw(category, first, size);
+    }
+    return position;
 }
 
 QString Composer::run(const QStringList& roster, const RecordFile& recordFile, const QString& backupDirectory,
@@ -176,6 +193,8 @@ QString Composer::run(const QStringList& roster, const RecordFile& recordFile, c
     report(progress, 20);
     IniDocument record = recordFile.loadForUpdate();
     const StudentSets sets = StudentSets::read(record);
+    if (const std::optional<RecordFile> lastTerm = TermArchive::lastTerm(recordFile.path()))
+        avoidLastTerm(lastTerm->load());
     report(progress, 30);
     const QList<IniDocument::Entry> comments = compose(roster, sets, progress);
     if (comments.isEmpty())

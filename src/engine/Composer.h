@@ -10,6 +10,7 @@
 #include <functional>
 #include <random>
 
+class BandDecks;
 class CommentLibraries;
 class RecordFile;
 
@@ -66,8 +67,13 @@ public:
     QList<IniDocument::Entry> compose(const QStringList& roster, const StudentSets& sets,
                                       const Progress& progress = {});
 
+    // A sentence of the student's comment in `lastTerm` (a record file of an earlier term) is drawn
+    // only when its band has nothing else left to deal.
+    void avoidLastTerm(IniDocument lastTerm) { m_lastTerm = std::move(lastTerm); }
+
     // Reads the sets, composes the class, backs the record file up into `backupDirectory` and stores
-    // every comment. Reports 10, 20 and 30 before composing. A roster without names touches nothing.
+    // every comment, avoiding the sentences of the newest archived term. Reports 10, 20 and 30 before
+    // composing. A roster without names touches nothing.
     // Returns the backup's path (empty when nothing was stored or there was no file to back up).
     QString run(const QStringList& roster, const RecordFile& recordFile, const QString& backupDirectory,
                 const Progress& progress = {});
@@ -79,7 +85,9 @@ public:
 
 private:
     const QString& sentenceAt(Category category, int position) const;
+    int drawAvoidingLastTerm(BandDecks& decks, Category category, int first, int size, const QString& name);
 
     const CommentLibraries& m_libraries;
     std::mt19937_64 m_generator;
+    IniDocument m_lastTerm;
 };

@@ -136,3 +136,12 @@ void CommentLibraries::replace(Category category, int position, const QString& t
     library.sentences[position] = text;
     library.reworded = true;
 }
+
+void CommentLibraries::setSentences(Category category, QStringList sentences)
+{
+    Library& library = slot(category);
+    if (library.sentences == sentences)
+        return;
+    library.sentences = std::move(sentences);
+    library.reworded = true;
+}

@@ -60,6 +60,9 @@ public:
 
     // Rewording keeps the number of sentences; the change reaches the file at shut-down.
     void replace(Category category, int position, const QString& text);
+    // Any edit of ours, which may change the number of sentences (LibraryEditor keeps the bands whole);
+    // it reaches the file at shut-down.
+    void setSentences(Category category, QStringList sentences);
 
 private:
     struct Library

@@ -5,6 +5,7 @@
 #include "store/CommentLibraries.h"
 #include "store/NameList.h"
 #include "store/RecordFile.h"
+#include "store/TermArchive.h"
 #include "store/VelmoraError.h"
 
 #include "support/TestSupport.h"
@@ -566,4 +567,20 @@ TEST_F(ComposerTest, backupThatCannotBeWrittenFailsStoringNothing)
     expectRunFailsStoringNothing({QStringLiteral("张三")},
                                  QStringLiteral("^无法把记录文件.*备份.*没有生成评语$"),
                                  QDir(fileInTheWay).filePath(QStringLiteral("backup")));
+}
+
+TEST_F(ComposerTest, runAvoidsTheSentencesAStudentGotLastTerm)
+{
+    // 张三 (good impression) got every praise sentence of Impression but the last one last term.
+    QString lastTerm = QStringLiteral("张三：");
+    for (int i = 0; i < 24; ++i)
+        lastTerm += QStringLiteral("印象%1。").arg(i);
+    TestSupport::writeFile(record.path(), gbk(QStringLiteral("[md]\r\nmd=张三 李四\r\n[py]\r\n张三=%1\r\n"
+                                                             "[xs]\r\n1=张三\r\n")
+                                                  .arg(lastTerm)));
+    TermArchive::startNewTerm(record, {QStringLiteral("张三"), QStringLiteral("李四")});
+    Composer(loadedLibraries(), 7)
+        .run({QStringLiteral("张三"), QStringLiteral("李四")}, record, backupDirectory());
+    EXPECT_TRUE(comment(QStringLiteral("张三")).startsWith(QStringLiteral("张三：印象24。")))
+        << comment(QStringLiteral("张三")).toStdString();
 }

@@ -143,6 +143,24 @@ std::optional<QString> Dialogs::getText(QWidget* parent, const QString& caption,
     return dialog.textValue();
 }
 
+std::optional<int> Dialogs::chooseItem(QWidget* parent, const QString& caption, const QString& prompt,
+                                       const QStringList& items)
+{
+    std::optional<QString> chosen;
+    if (const auto answer = takeAnswer(prompt)) {
+        if (!answer->cancelled)
+            chosen = answer->text;
+    } else {
+        bool ok = false;
+        const QString item = QInputDialog::getItem(parent, caption, prompt, items, 0, false, &ok);
+        if (ok)
+            chosen = item;
+    }
+    if (!chosen || !items.contains(*chosen))
+        return std::nullopt;
+    return static_cast<int>(items.indexOf(*chosen));
+}
+
 std::optional<QString> Dialogs::getOpenFileName(QWidget* parent, const QString& caption,
                                                 const QString& filter)
 {

@@ -37,6 +37,10 @@ public:
     // Returns nothing when the box is cancelled.
     static std::optional<QString> getText(QWidget* parent, const QString& caption, const QString& prompt,
                                           const QString& initial);
+    // One of the items, by its index; returns nothing when the box is cancelled. A test's queued text
+    // chooses the item with that text.
+    static std::optional<int> chooseItem(QWidget* parent, const QString& caption, const QString& prompt,
+                                         const QStringList& items);
     // One existing file to open; returns nothing when the dialog is cancelled.
     static std::optional<QString> getOpenFileName(QWidget* parent, const QString& caption,
                                                   const QString& filter);

@@ -8,10 +8,16 @@
 #include "store/Comment.h"
 #include "store/NameList.h"
 #include "store/RecordBackup.h"
+#include "store/SentenceSearch.h"
+#include "store/TermArchive.h"
 #include "ui/common/Dialogs.h"
 #include "ui/common/Fonts.h"
 #include "ui/common/SelectionKeepingList.h"
 #include "ui/common/UiGuard.h"
+#include "ui/main/ArchiveWindow.h"
+#include "ui/main/LibraryEditing.h"
+#include "ui/main/LibraryListDelegate.h"
+#include "ui/main/LibrarySearchBox.h"
 #include "ui/main/PromoWindow.h"
 #include "ui/output/OutputDialog.h"
 #include "ui/roster/RosterDialog.h"
@@ -23,6 +29,8 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QFrame>
+#include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLinearGradient>
 #include <QListWidget>
@@ -32,10 +40,12 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
 #include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTextCursor>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -67,22 +77,6 @@ protected:
         painter.drawText(QRect(0, 98, width(), 20), Qt::AlignCenter, QStringLiteral("一生一评 · 用心书写"));
     }
 };
-
-bool isBlankOrControl(QChar c)
-{
-    return c.unicode() <= u' ';
-}
-
-QString trimBlanksAndControls(const QString& text)
-{
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && isBlankOrControl(text[begin]))
-        ++begin;
-    while (end > begin && isBlankOrControl(text[end - 1]))
-        --end;
-    return text.sliced(begin, end - begin);
-}
 
 // Characters of the comment after the name prefix, as a teacher counts them: line breaks do not
 // count, a character outside the basic plane counts once.
@@ -133,6 +127,7 @@ MainWindow::MainWindow(const QString& dataDir, const QString& shippedDir, QWidge
     m_wizard->loadMemberLabels(m_recordFile);
     loadLibraries();
     createOtherWindows();
+    installShortcuts();
 
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
@@ -158,9 +153,14 @@ void MainWindow::buildLayout()
     workArea->setGeometry(217, 8, 593, 545);
     workArea->setFrameShape(QFrame::StyledPanel);
 
+    m_libraryArea = new QWidget(workArea);
+    m_libraryArea->setGeometry(12, 6, 568, 262);
+    auto* libraryLayout = new QVBoxLayout(m_libraryArea);
+    libraryLayout->setContentsMargins(0, 0, 0, 0);
+    libraryLayout->setSpacing(4);
     QWidget* tabs = buildLibraryTabs();
-    tabs->setParent(workArea);
-    tabs->setGeometry(12, 10, 568, 255);
+    libraryLayout->addWidget(buildSearchRow());
+    libraryLayout->addWidget(tabs, 1);
 
     m_wizard = new GenerationWizard(workArea);
     m_wizard->setGeometry(12, 10, 568, 255);
@@ -196,6 +196,20 @@ void MainWindow::buildLayout()
     m_commentEditor->setTabChangesFocus(true);
     connect(m_commentEditor, &QPlainTextEdit::textChanged, this, &MainWindow::onEditorChanged);
 
+    m_lastTermComment = new QLabel(editorFrame);
+    m_lastTermComment->setObjectName(QStringLiteral("lblLastTerm"));
+    m_lastTermComment->setGeometry(16, 240, 270, 16);
+    m_lastTermComment->setFont(Fonts::font(Fonts::kSong, 12));
+    m_lastTermComment->setStyleSheet(QStringLiteral("QLabel { color: #806040; background: transparent; }"));
+    // "上学期" is a link to the archived terms, shown read-only.
+    connect(m_lastTermComment, &QLabel::linkActivated, this, [this] {
+        if (!m_archiveWindow)
+            m_archiveWindow = new ArchiveWindow(m_recordFile.path(), this);
+        m_archiveWindow->reload();
+        m_archiveWindow->show();
+        m_archiveWindow->raise();
+    });
+
     m_characterCount = new QLabel(editorFrame);
     m_characterCount->setObjectName(QStringLiteral("lblCharacterCount"));
     m_characterCount->setGeometry(16, 240, 385, 16);
@@ -219,17 +233,19 @@ QWidget* MainWindow::buildModeColumn()
         int top;
     };
     const ModeButton buttons[] = {
-        {"btn1", QStringLiteral("常规评语模式"), QStyle::SP_FileDialogDetailedView, 16},
-        {"btn2", QStringLiteral("自动生成模式"), QStyle::SP_MediaPlay, 73},
-        {"btn3", QStringLiteral("学生名单管理"), QStyle::SP_FileDialogListView, 130},
-        {"btn4", QStringLiteral("输出学生评语"), QStyle::SP_DialogSaveButton, 188},
-        {"btn5", QStringLiteral("自动文案生成"), QStyle::SP_FileIcon, 245},
-        {"btn6", QStringLiteral("更多精彩软件"), QStyle::SP_DialogHelpButton, 302},
+        {"btn1", QStringLiteral("常规评语模式(&C)"), QStyle::SP_FileDialogDetailedView, 16},
+        {"btn2", QStringLiteral("自动生成模式(&Z)"), QStyle::SP_MediaPlay, 73},
+        {"btn3", QStringLiteral("学生名单管理(&M)"), QStyle::SP_FileDialogListView, 130},
+        {"btn4", QStringLiteral("输出学生评语(&S)"), QStyle::SP_DialogSaveButton, 188},
+        {"btn5", QStringLiteral("自动文案生成(&W)"), QStyle::SP_FileIcon, 245},
+        {"btn6", QStringLiteral("更多精彩软件(&G)"), QStyle::SP_DialogHelpButton, 302},
+        {"btnNewTerm", QStringLiteral("新学期(&X)"), QStyle::SP_FileDialogNewFolder, 359},
     };
     for (const ModeButton& b : buttons) {
         auto* button = new QPushButton(style()->standardIcon(b.icon), b.caption, column);
         button->setObjectName(QString::fromLatin1(b.name));
-        button->setGeometry(24, b.top, 153, 38);
+        // Wide enough for the caption with its mnemonic, "(M)" and the like.
+        button->setGeometry(14, b.top, 173, 38);
         button->setFont(Fonts::font(Fonts::kHei, 16));
         button->setStyleSheet(
             QStringLiteral("QPushButton { color: navy; text-align: left; padding-left: 10px; }"));
@@ -255,13 +271,14 @@ QWidget* MainWindow::buildModeColumn()
     m_undoGenerationButton =
         new QPushButton(style()->standardIcon(QStyle::SP_ArrowBack), QStringLiteral("撤销上次生成"), column);
     m_undoGenerationButton->setObjectName(QStringLiteral("btnUndoGeneration"));
-    m_undoGenerationButton->setGeometry(24, 359, 153, 38);
+    m_undoGenerationButton->setGeometry(14, 416, 173, 38);
     m_undoGenerationButton->setFont(Fonts::font(Fonts::kHei, 16));
     m_undoGenerationButton->setStyleSheet(
         QStringLiteral("QPushButton { color: #A00000; text-align: left; padding-left: 10px; }"));
     m_undoGenerationButton->setIconSize(QSize(20, 20));
     m_undoGenerationButton->hide();
     connect(m_undoGenerationButton, &QPushButton::clicked, this, [this] { undoLastGeneration(); });
+    connect(button("btnNewTerm"), &QPushButton::clicked, this, [this] { startNewTerm(); });
     return column;
 }
 
@@ -280,13 +297,32 @@ QWidget* MainWindow::buildLibraryTabs()
         action->setObjectName(QString::fromLatin1(name));
         return action;
     };
-    connect(addAction("N1", QStringLiteral("选定该评语")), &QAction::triggered, this,
-            [this] { insertSentence(m_menuCategory); });
-    connect(addAction("N2", QStringLiteral("修改该评语")), &QAction::triggered, this,
-            [this] { rewordSentence(m_menuCategory); });
+    QAction* insert = addAction("N1", QStringLiteral("选定该评语"));
+    insert->setShortcuts({QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Space)});
+    insert->setShortcutContext(Qt::WidgetShortcut); // shown in the menu; the lists take the keys themselves
+    insert->setShortcutVisibleInContextMenu(true);
+    connect(insert, &QAction::triggered, this, [this] { insertSentence(m_menuCategory); });
+    m_libraryEditing = new LibraryEditing(
+        m_libraries, this, [this] { return m_menuCategory; },
+        [this] {
+            const QListWidgetItem* item = libraryList(m_menuCategory)->currentItem();
+            return item && item->isSelected() ? libraryList(m_menuCategory)->row(item) : -1;
+        });
+    connect(addAction("N2", QStringLiteral("修改该评语")), &QAction::triggered, m_libraryEditing,
+            &LibraryEditing::reword);
+    m_libraryEditing->addCommandsTo(m_libraryMenu);
+    connect(m_libraryEditing, &LibraryEditing::libraryChanged, this, [this](Category category) {
+        refreshLibraryList(category);
+        applySearch();
+    });
     m_libraryMenu->addSeparator()->setObjectName(QStringLiteral("N3"));
     connect(addAction("N4", QStringLiteral("记事本打开该项评语")), &QAction::triggered, this,
             [this] { openLibraryFile(); });
+    QAction* keys = addAction("actKeyboardHelp", QStringLiteral("键盘操作"));
+    keys->setShortcut(QKeySequence::HelpContents);
+    keys->setShortcutContext(Qt::WidgetShortcut);
+    keys->setShortcutVisibleInContextMenu(true);
+    connect(keys, &QAction::triggered, this, [this] { showKeyboardHelp(); });
 
     for (const Category category : kAllCategories) {
         auto* list = new SelectionKeepingList;
@@ -306,6 +342,9 @@ QWidget* MainWindow::buildLibraryTabs()
         });
         // A double-click anywhere in the list, its empty area included, inserts the selected sentence.
         list->viewport()->installEventFilter(this);
+        // Enter or Space inserts the selected sentence; Ctrl+Z undoes the last library change.
+        list->installEventFilter(this);
+        list->setItemDelegate(new LibraryListDelegate(list));
         connect(list, &QListWidget::customContextMenuRequested, this,
                 [this, category, list](const QPoint& pos) {
                     m_menuCategory = category;
@@ -317,16 +356,151 @@ QWidget* MainWindow::buildLibraryTabs()
     return m_libraryTabs;
 }
 
+QWidget* MainWindow::buildSearchRow()
+{
+    auto* row = new QWidget;
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_searchBox = new LibrarySearchBox(row);
+    m_searchBox->setFont(Fonts::font(Fonts::kSong, 12));
+    connect(m_searchBox, &QLineEdit::textChanged, this, [this] { applySearch(); });
+    connect(m_searchBox, &LibrarySearchBox::intoListRequested, this, [this] { enterLibraryList(); });
+    auto* legend = new QLabel(LibraryListDelegate::legend(), row);
+    legend->setObjectName(QStringLiteral("lblBandLegend"));
+    legend->setFont(Fonts::font(Fonts::kSong, 11));
+    legend->setToolTip(QStringLiteral("自动生成按句子所在的段落抽取：表扬、一般、提醒各段的句数保持不变；"
+                                      "“手选”部分只供双击选用"));
+    layout->addWidget(m_searchBox, 1);
+    layout->addWidget(legend);
+    return row;
+}
+
 bool MainWindow::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::MouseButtonDblClick &&
-        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-        for (const Category category : kAllCategories) {
-            if (watched == m_libraryLists[static_cast<std::size_t>(indexOf(category))]->viewport())
+    for (const Category category : kAllCategories) {
+        QListWidget* list = libraryList(category);
+        if (!list) // the lists are still being made
+            break;
+        if (watched == list->viewport() && event->type() == QEvent::MouseButtonDblClick &&
+            static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+            insertSentence(category);
+        } else if (watched == list && event->type() == QEvent::KeyPress) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            if (key->matches(QKeySequence::Undo)) {
+                m_libraryEditing->undo();
+                return true;
+            }
+            // Esc in a narrowed list clears the search, as in the search box.
+            if (key->key() == Qt::Key_Escape && !m_searchBox->text().isEmpty()) {
+                m_searchBox->clear();
+                return true;
+            }
+            if (key->modifiers() == Qt::NoModifier &&
+                (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter ||
+                 key->key() == Qt::Key_Space)) {
                 insertSentence(category);
+                return true;
+            }
         }
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void MainWindow::installShortcuts()
+{
+    const auto shortcut = [this](const QKeySequence& keys, auto&& action) {
+        connect(new QShortcut(keys, this), &QShortcut::activated, this, action);
+    };
+    shortcut(QKeySequence(Qt::CTRL | Qt::Key_Up), [this] { stepStudent(-1); });
+    shortcut(QKeySequence(Qt::CTRL | Qt::Key_Down), [this] { stepStudent(1); });
+    for (int index = 0; index < kCategoryCount; ++index)
+        shortcut(QKeySequence(Qt::CTRL | (Qt::Key_1 + index)), [this, index] { showLibraryTab(index); });
+    shortcut(QKeySequence::Find, [this] {
+        setManualMode(true);
+        m_searchBox->setFocus(Qt::ShortcutFocusReason);
+        m_searchBox->selectAll();
+    });
+    shortcut(QKeySequence::HelpContents, [this] { showKeyboardHelp(); });
+
+    // Tab follows the screen: the mode column, the search box, the tabs with their list, the
+    // student list, then the editor.
+    QList<QWidget*> chain;
+    for (const char* name : {"btn1", "btn2", "btn3", "btn4", "btn5", "btn6"})
+        chain.append(findChild<QPushButton*>(QString::fromLatin1(name)));
+    chain << m_searchBox << m_libraryTabs << m_studentList << m_commentEditor;
+    for (qsizetype i = 0; i + 1 < chain.size(); ++i)
+        setTabOrder(chain[i], chain[i + 1]);
+}
+
+void MainWindow::stepStudent(int delta)
+{
+    const int count = m_studentList->count();
+    if (count == 0 || (count == 1 && m_studentList->item(0)->text().isEmpty()))
+        return;
+    const int current = m_studentList->currentItem() && m_studentList->currentItem()->isSelected()
+                            ? m_studentList->currentRow()
+                            : (delta > 0 ? -1 : count);
+    const int next = std::clamp(current + delta, 0, count - 1);
+    if (next != current)
+        selectStudent(next);
+}
+
+void MainWindow::showLibraryTab(int index)
+{
+    setManualMode(true);
+    m_libraryTabs->setCurrentIndex(index);
+    enterLibraryList();
+}
+
+void MainWindow::enterLibraryList()
+{
+    QListWidget* list = m_libraryLists[static_cast<std::size_t>(m_libraryTabs->currentIndex())];
+    list->setFocus(Qt::OtherFocusReason);
+    // Enter must insert at once: a sentence is selected where the list has a shown one.
+    const QListWidgetItem* current = list->currentItem();
+    if (current && current->isSelected() && !current->isHidden())
+        return;
+    for (int row = 0; row < list->count(); ++row) {
+        if (!list->isRowHidden(row)) {
+            list->setCurrentRow(row);
+            return;
+        }
+    }
+}
+
+void MainWindow::applySearch()
+{
+    QStringList captions;
+    for (const Category category : kAllCategories)
+        captions.append(categoryInfo(category).tabCaption);
+    m_searchBox->applyTo(m_libraryTabs, {m_libraryLists.begin(), m_libraryLists.end()}, captions);
+}
+
+void MainWindow::updateUsageMarks()
+{
+    const IniDocument record = m_recordFile.load();
+    QStringList comments;
+    for (const QString& name : roster()) {
+        if (!name.isEmpty())
+            comments.append(record.value(RecordFile::kCommentSection, name));
+    }
+    for (const Category category : kAllCategories)
+        LibraryListDelegate::markUsage(libraryList(category),
+                                       SentenceSearch::usage(m_libraries.sentences(category), comments));
+}
+
+void MainWindow::showKeyboardHelp()
+{
+    Dialogs::message(this, QStringLiteral("键盘操作"),
+                     QStringLiteral("Ctrl+↑ / Ctrl+↓\t上一个 / 下一个学生（在任何地方都可以）\n"
+                                    "Ctrl+1 … Ctrl+8\t切换到第 1 … 8 个评语库（印象 … 期望）\n"
+                                    "Ctrl+F\t查找评语：输入文字或拼音首字母，↓ 或 Enter 进入列表，Esc 清除\n"
+                                    "Enter 或空格\t把评语库中选中的句子插入评语\n"
+                                    "Ctrl+Z\t在评语库中：撤销上次评语库修改；在评语中：撤销输入\n"
+                                    "Alt+带下划线的字母\t按下对应的按钮\n"
+                                    "Tab\t按屏幕顺序移到下一处\n"
+                                    "F1\t显示本说明"),
+                     Dialogs::Icon::Information);
 }
 
 void MainWindow::loadRoster()
@@ -393,8 +567,10 @@ void MainWindow::refreshLibraryList(Category category)
     const QSignalBlocker blocker(list);
     list->clear();
     list->addItems(m_libraries.sentences(category));
+    LibraryListDelegate::markBands(list, category);
     if (row >= 0 && row < list->count())
         list->setCurrentRow(row);
+    updateUsageMarks();
 }
 
 void MainWindow::createOtherWindows()
@@ -451,12 +627,47 @@ void MainWindow::displayComment()
         const QSignalBlocker blocker(m_commentEditor);
         m_commentEditor->clear();
         updateCharacterCount();
-        return;
+    } else {
+        const QString text = Comment::displayText(name, m_recordFile.read(RecordFile::kCommentSection, name));
+        if (m_commentEditor->toPlainText() != text)
+            m_commentEditor->setPlainText(text);
+        m_commentEditor->moveCursor(QTextCursor::End);
     }
-    const QString text = Comment::displayText(name, m_recordFile.read(RecordFile::kCommentSection, name));
-    if (m_commentEditor->toPlainText() != text)
-        m_commentEditor->setPlainText(text);
-    m_commentEditor->moveCursor(QTextCursor::End);
+    // What the previous student got while on screen now counts among the class's uses.
+    updateUsageMarks();
+    showLastTermComment();
+}
+
+void MainWindow::showLastTermComment()
+{
+    const QString name = currentStudent();
+    const std::optional<RecordFile> lastTerm = TermArchive::lastTerm(m_recordFile.path());
+    const QString comment =
+        lastTerm && !name.isEmpty() ? lastTerm->read(RecordFile::kCommentSection, name) : QString();
+    const QString shown = comment.isEmpty() ? QString() : QStringLiteral("上学期：%1").arg(comment);
+    const QString elided = m_lastTermComment->fontMetrics().elidedText(
+        QString(comment).replace(u'\n', u' '), Qt::ElideRight, m_lastTermComment->width() - 50);
+    m_lastTermComment->setText(
+        comment.isEmpty() ? QString()
+                          : QStringLiteral("<a href=\"archive\">上学期</a>：%1").arg(elided.toHtmlEscaped()));
+    m_lastTermComment->setToolTip(shown);
+}
+
+void MainWindow::startNewTerm()
+{
+    const QString question = QStringLiteral(
+        "开始新学期：本学期全班的评语将存档到记录文件旁的 archive 文件夹（以今天的日期命名），"
+        "然后清空每个学生的评语；学生名单、学生分组和设置保留不变。\n\n"
+        "新学期里，评语框下方会显示学生上学期的评语，自动生成也会避开他上学期得到的句子。\n\n是否继续？");
+    if (!Dialogs::question(this, QCoreApplication::applicationName(), question))
+        return;
+    UiGuard::run(this, [this] {
+        const QString copy = TermArchive::startNewTerm(m_recordFile, roster());
+        displayComment();
+        Dialogs::message(this, QCoreApplication::applicationName(),
+                         QStringLiteral("本学期的评语已存档到“%1”。").arg(QDir::toNativeSeparators(copy)),
+                         Dialogs::Icon::Information);
+    });
 }
 
 void MainWindow::onEditorChanged()
@@ -479,12 +690,12 @@ void MainWindow::updateCharacterCount()
 
 bool MainWindow::isManualMode() const
 {
-    return !m_libraryTabs->isHidden();
+    return !m_libraryArea->isHidden();
 }
 
 void MainWindow::setManualMode(bool manual)
 {
-    m_libraryTabs->setVisible(manual);
+    m_libraryArea->setVisible(manual);
     m_wizard->setVisible(!manual);
 }
 
@@ -505,27 +716,11 @@ void MainWindow::insertSentence(Category category)
 {
     QListWidget* list = m_libraryLists[static_cast<std::size_t>(indexOf(category))];
     const QListWidgetItem* item = list->currentItem();
-    if (!item || !item->isSelected() || m_commentEditor->isReadOnly())
+    // A sentence the search hides is not what the teacher sees selected.
+    if (!item || !item->isSelected() || item->isHidden() || m_commentEditor->isReadOnly())
         return;
     m_commentEditor->insertPlainText(m_libraries.sentences(category).value(list->row(item)));
-}
-
-void MainWindow::rewordSentence(Category category)
-{
-    QListWidget* list = m_libraryLists[static_cast<std::size_t>(indexOf(category))];
-    const QListWidgetItem* item = list->currentItem();
-    if (!item || !item->isSelected())
-        return;
-    const int row = list->row(item);
-    const std::optional<QString> answer =
-        Dialogs::getText(this, QStringLiteral("设置评语 "), QStringLiteral("请设置评语内容    "),
-                         m_libraries.sentences(category).value(row));
-    if (!answer || trimBlanksAndControls(*answer).isEmpty())
-        return;
-    UiGuard::run(this, [&] {
-        m_libraries.replace(category, row, *answer);
-        list->item(row)->setText(*answer);
-    });
+    updateUsageMarks();
 }
 
 void MainWindow::openLibraryFile()

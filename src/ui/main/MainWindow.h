@@ -7,8 +7,11 @@
 
 #include <array>
 
+class ArchiveWindow;
 class DocumentWindow;
 class GenerationWizard;
+class LibraryEditing;
+class LibrarySearchBox;
 class OutputDialog;
 class PromoWindow;
 class QLabel;
@@ -68,6 +71,8 @@ private:
     void buildLayout();
     QWidget* buildModeColumn();
     QWidget* buildLibraryTabs();
+    QWidget* buildSearchRow();
+    void installShortcuts();
     void loadRoster();
     void loadLibraries();
     void reportUnwritableLibrary(Category category);
@@ -84,8 +89,22 @@ private:
     void updateCharacterCount();
     void onLibrarySentenceSelected(Category category, int row);
     void insertSentence(Category category);
-    void rewordSentence(Category category);
     void openLibraryFile();
+    // Keyboard: the next or previous student, a library tab, from the search box into the list.
+    void stepStudent(int delta);
+    void showLibraryTab(int index);
+    // Focuses the showing list with a shown sentence selected, so that Enter inserts it.
+    void enterLibraryList();
+    void applySearch();
+    void updateUsageMarks();
+    void showKeyboardHelp();
+    // "新学期": the term's comments into the archive; last term's comment shown below the editor.
+    void startNewTerm();
+    void showLastTermComment();
+    QListWidget* libraryList(Category category) const
+    {
+        return m_libraryLists[static_cast<std::size_t>(indexOf(category))];
+    }
 
     QString m_dataDir;
     QString m_shippedDir;
@@ -95,10 +114,14 @@ private:
     QListWidget* m_studentList = nullptr;
     QPlainTextEdit* m_commentEditor = nullptr;
     QLabel* m_characterCount = nullptr;
+    QLabel* m_lastTermComment = nullptr;
+    QWidget* m_libraryArea = nullptr; // the search row and the library tabs, shown in manual mode
+    LibrarySearchBox* m_searchBox = nullptr;
     QTabWidget* m_libraryTabs = nullptr;
     std::array<QListWidget*, kCategoryCount> m_libraryLists{};
     GenerationWizard* m_wizard = nullptr;
     QMenu* m_libraryMenu = nullptr;
+    LibraryEditing* m_libraryEditing = nullptr;
     Category m_menuCategory = Category::Impression;
     QString m_libraryTip;
     bool m_reconciling = false;
@@ -111,4 +134,5 @@ private:
     OutputDialog* m_outputDialog = nullptr;
     PromoWindow* m_promoWindow = nullptr;
     DocumentWindow* m_documentWindow = nullptr;
+    ArchiveWindow* m_archiveWindow = nullptr; // made when first opened
 };
