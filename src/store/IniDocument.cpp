@@ -220,30 +220,48 @@ void IniDocument::checkKey(QStringView key)
     }
 }
 
-QString IniDocument::value(QStringView section, QStringView key) const
+// Calls `visit` with each key line of the first section of that name, until it returns false.
+template <typename Visit> void visitSection(const QByteArray& bytes, QStringView section, Visit visit)
 {
     const QByteArray wantedSection = foldCase(TextCodec::encode(section));
-    const QByteArray wantedKey = foldCase(TextCodec::encode(key));
-    LineScanner scanner(m_bytes);
+    LineScanner scanner(bytes);
     Line line;
     bool inSection = false;
-    bool sectionSeen = false;
     while (scanner.nextLine(&line)) {
-        const QByteArrayView text(m_bytes.constData() + line.begin, line.end - line.begin);
+        const QByteArrayView text(bytes.constData() + line.begin, line.end - line.begin);
         if (const auto header = sectionHeader(text)) {
             // Only the first section of a name counts, as with every INI reader we know of.
-            if (sectionSeen)
-                break;
+            if (inSection)
+                return;
             inSection = foldCase(*header) == wantedSection;
-            sectionSeen = inSection;
             continue;
         }
-        if (!inSection)
-            continue;
-        if (const auto kv = keyLine(text); kv && foldCase(kv->key) == wantedKey)
-            return decodeValue(kv->rawValue);
+        if (const auto kv = keyLine(text); inSection && kv && !visit(*kv))
+            return;
     }
-    return {};
+}
+
+QString IniDocument::value(QStringView section, QStringView key) const
+{
+    const QByteArray wantedKey = foldCase(TextCodec::encode(key));
+    QString found;
+    visitSection(m_bytes, section, [&](const KeyLine& kv) {
+        if (foldCase(kv.key) != wantedKey)
+            return true;
+        found = decodeValue(kv.rawValue);
+        return false;
+    });
+    return found;
+}
+
+QList<IniDocument::Entry> IniDocument::entries(QStringView section) const
+{
+    QList<Entry> found;
+    visitSection(m_bytes, section, [&](const KeyLine& kv) {
+        found.append({TextCodec::decode(kv.key), decodeValue(kv.rawValue)});
+        return true;
+    });
+    return found;
 }
 
 void IniDocument::setValue(QStringView section, QStringView key, QStringView value)

@@ -6,6 +6,7 @@
 #include "store/AtomicFile.h"
 #include "store/Comment.h"
 #include "store/NameList.h"
+#include "store/Roster.h"
 #include "ui/common/Dialogs.h"
 #include "ui/common/Fonts.h"
 #include "ui/common/SelectionKeepingList.h"
@@ -80,20 +81,6 @@ QString trimBlanksAndControls(const QString& text)
     while (end > begin && isBlankOrControl(text[end - 1]))
         --end;
     return text.sliced(begin, end - begin);
-}
-
-// Characters of the comment after the name prefix, as a teacher counts them: line breaks do not
-// count, a character outside the basic plane counts once.
-int commentCharacterCount(const QString& text, const QString& student)
-{
-    const QStringView body = Comment::body(student, text);
-    int count = 0;
-    for (qsizetype i = 0; i < body.size(); ++i) {
-        if (body[i] == u'\n' || body[i] == u'\r' || body[i].isLowSurrogate())
-            continue;
-        ++count;
-    }
-    return count;
 }
 
 } // namespace
@@ -314,8 +301,10 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
 
 void MainWindow::loadRoster()
 {
-    const QString stored = m_recordFile.read(RecordFile::kRosterSection, RecordFile::kRosterKey);
+    const IniDocument record = m_recordFile.load();
+    const QString stored = record.value(RecordFile::kRosterSection, RecordFile::kRosterKey);
     const QStringList names = NameList::split(stored);
+    m_students = Roster::details(record, names);
     m_studentList->addItems(names);
     if (const qsizetype total = NameList::count(stored); total > names.size()) {
         Dialogs::message(this, QCoreApplication::applicationName(),
@@ -386,12 +375,13 @@ QStringList MainWindow::roster() const
     return names;
 }
 
-void MainWindow::replaceRoster(const QStringList& names)
+void MainWindow::replaceRoster(const Students& students)
 {
+    m_students = students;
     {
         const QSignalBlocker blocker(m_studentList);
         m_studentList->clear();
-        m_studentList->addItems(names);
+        m_studentList->addItems(Roster::entries(students));
     }
     displayComment();
 }
@@ -440,7 +430,7 @@ void MainWindow::updateCharacterCount()
 {
     m_characterCount->setText(
         QStringLiteral("评语字数：%1")
-            .arg(commentCharacterCount(m_commentEditor->toPlainText(), currentStudent())));
+            .arg(Comment::characterCount(currentStudent(), m_commentEditor->toPlainText())));
 }
 
 bool MainWindow::isManualMode() const

@@ -2,6 +2,7 @@
 
 #include "store/CommentLibraries.h"
 #include "store/RecordFile.h"
+#include "store/Student.h"
 
 #include <QWidget>
 
@@ -39,8 +40,10 @@ public:
     QStringList roster() const;
     // The name in the selected row, or the empty text when no row (or the empty entry) is selected.
     QString currentStudent() const;
+    // The roster with each student's 学号 and 性别, in student-list order.
+    const Students& students() const { return m_students; }
     // A confirmed roster replaces the student list; no row is left selected, so nobody is current.
-    void replaceRoster(const QStringList& names);
+    void replaceRoster(const Students& students);
     // Selects the row and shows that student's comment.
     void selectStudent(int row);
     // Puts the current student's stored comment into the editor, with the name prefix when the
@@ -87,6 +90,7 @@ private:
     QString m_shippedDir;
     RecordFile m_recordFile;
     CommentLibraries m_libraries;
+    Students m_students;
 
     QListWidget* m_studentList = nullptr;
     QPlainTextEdit* m_commentEditor = nullptr;

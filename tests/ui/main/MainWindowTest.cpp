@@ -94,7 +94,7 @@ TEST_F(MainWindowTest, withNobodySelectedTheEditorTakesNoTypingUntilAStudentIsCh
     QTest::keyClicks(editor(), QStringLiteral("abc"));
     EXPECT_EQ(recordValue(QStringLiteral("py"), QStringLiteral("张三")), QStringLiteral("张三：abc"));
 
-    window().replaceRoster({QStringLiteral("张三"), QStringLiteral("李四")});
+    window().replaceRoster({{QStringLiteral("张三"), {}, {}}, {QStringLiteral("李四"), {}, {}}});
     EXPECT_TRUE(editor()->isReadOnly()) << "a roster confirmed anew leaves nobody selected";
     EXPECT_TRUE(editor()->toPlainText().isEmpty());
 }
