@@ -12,6 +12,7 @@
 #include "ui/common/SelectionKeepingList.h"
 #include "ui/common/UiGuard.h"
 #include "ui/main/PromoWindow.h"
+#include "ui/main/StudentList.h"
 #include "ui/output/OutputDialog.h"
 #include "ui/roster/RosterDialog.h"
 #include "ui/wizard/GenerationWizard.h"
@@ -22,6 +23,7 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QFrame>
+#include <QHash>
 #include <QLabel>
 #include <QLinearGradient>
 #include <QListWidget>
@@ -152,14 +154,22 @@ void MainWindow::buildLayout()
             [this](int set) { m_studentSetDialog->openForSet(set, roster()); });
     connect(m_wizard, &GenerationWizard::compositionRequested, this, [this] { runComposition(); });
 
-    m_studentList = new SelectionKeepingList(workArea);
+    m_studentList = new StudentList(workArea);
     m_studentList->setObjectName(QStringLiteral("suiListBox2"));
-    m_studentList->setGeometry(16, 276, 145, 257);
+    // The line of how many comments are written takes the list's last rows.
+    m_studentList->setGeometry(16, 276, 145, 235);
     m_studentList->setUniformItemSizes(true);
     m_studentList->setFont(Fonts::font(Fonts::kSong, 16));
     m_studentList->setStyleSheet(QStringLiteral("QListWidget { background: #FAFAFA; color: navy; }"));
     connect(m_studentList, &QListWidget::itemSelectionChanged, this,
             [this] { UiGuard::run(this, [this] { displayComment(); }); });
+
+    m_writtenCount = new QLabel(workArea);
+    m_writtenCount->setObjectName(QStringLiteral("lblWritten"));
+    m_writtenCount->setGeometry(16, 513, 145, 20);
+    m_writtenCount->setAlignment(Qt::AlignCenter);
+    m_writtenCount->setFont(Fonts::font(Fonts::kSong, 13));
+    m_writtenCount->setStyleSheet(QStringLiteral("QLabel { color: #505050; }"));
 
     auto* editorFrame = new QFrame(workArea);
     editorFrame->setGeometry(168, 276, 409, 257);
@@ -306,6 +316,7 @@ void MainWindow::loadRoster()
     const QStringList names = NameList::split(stored);
     m_students = Roster::details(record, names);
     m_studentList->addItems(names);
+    showCharacterCounts(record);
     if (const qsizetype total = NameList::count(stored); total > names.size()) {
         Dialogs::message(this, QCoreApplication::applicationName(),
                          QStringLiteral("名单共有 %1 个姓名，只能显示前 %2 个；其余 %3 个学生没有显示，"
@@ -383,6 +394,7 @@ void MainWindow::replaceRoster(const Students& students)
         m_studentList->clear();
         m_studentList->addItems(Roster::entries(students));
     }
+    showCharacterCounts(m_recordFile.load());
     displayComment();
 }
 
@@ -415,9 +427,48 @@ void MainWindow::displayComment()
     m_commentEditor->moveCursor(QTextCursor::End);
 }
 
+void MainWindow::showCharacterCounts(const IniDocument& record)
+{
+    // One pass over the comments, not one per student: a class of 1000 shows at once.
+    QHash<QString, QString> comments;
+    // The first line of a key counts, as in every read.
+    for (const auto& [key, value] : record.entries(RecordFile::kCommentSection)) {
+        if (const QString folded = NameList::foldName(key); !comments.contains(folded))
+            comments.insert(folded, value);
+    }
+    for (int row = 0; row < m_studentList->count(); ++row) {
+        QListWidgetItem* item = m_studentList->item(row);
+        const QString name = item->text();
+        const QString comment = comments.value(NameList::foldName(name));
+        item->setData(StudentList::kCharacterCountRole,
+                      name.isEmpty() ? 0
+                                     : Comment::characterCount(name, Comment::displayText(name, comment)));
+    }
+    updateWrittenCount();
+}
+
+void MainWindow::updateWrittenCount()
+{
+    int students = 0;
+    int written = 0;
+    for (int row = 0; row < m_studentList->count(); ++row) {
+        const QListWidgetItem* item = m_studentList->item(row);
+        if (item->text().isEmpty())
+            continue;
+        ++students;
+        written += item->data(StudentList::kCharacterCountRole).toInt() > 0 ? 1 : 0;
+    }
+    m_writtenCount->setText(QStringLiteral("已写 %1/%2 人").arg(written).arg(students));
+}
+
 void MainWindow::onEditorChanged()
 {
     updateCharacterCount();
+    if (const QList<QListWidgetItem*> selected = m_studentList->selectedItems(); !selected.isEmpty()) {
+        selected.first()->setData(StudentList::kCharacterCountRole,
+                                  Comment::characterCount(currentStudent(), m_commentEditor->toPlainText()));
+        updateWrittenCount();
+    }
     const QString name = currentStudent();
     if (name.isEmpty())
         return;
@@ -558,6 +609,7 @@ void MainWindow::runComposition()
             selectStudent(0);
         }
         displayComment();
+        showCharacterCounts(m_recordFile.load());
         progress(100);
     });
     if (!completed)

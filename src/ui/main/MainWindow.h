@@ -79,6 +79,9 @@ private:
     void shutDown();
     void runComposition();
 
+    // Each row's 字数, from one reading of the record file, and the line of how many are written.
+    void showCharacterCounts(const IniDocument& record);
+    void updateWrittenCount();
     void onEditorChanged();
     void updateCharacterCount();
     void onLibrarySentenceSelected(Category category, int row);
@@ -95,6 +98,7 @@ private:
     QListWidget* m_studentList = nullptr;
     QPlainTextEdit* m_commentEditor = nullptr;
     QLabel* m_characterCount = nullptr;
+    QLabel* m_writtenCount = nullptr;
     QTabWidget* m_libraryTabs = nullptr;
     std::array<QListWidget*, kCategoryCount> m_libraryLists{};
     GenerationWizard* m_wizard = nullptr;
