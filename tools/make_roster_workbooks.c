@@ -67,6 +67,26 @@ int main(int argc, char** argv)
     worksheet_write_number(sheet, 3, 0, 20230102, NULL);
     workbook_close(book);
 
+    /* A class of 45 as the school's system exports it: 学号, 姓名, 性别, one 王浩 among them. */
+    book = open_book(dir, "class-45.xlsx");
+    sheet = workbook_add_worksheet(book, NULL);
+    worksheet_write_string(sheet, 0, 0, "学号", NULL);
+    worksheet_write_string(sheet, 0, 1, "姓名", NULL);
+    worksheet_write_string(sheet, 0, 2, "性别", NULL);
+    static const char* family[] = {"李", "张", "刘", "陈", "杨", "黄", "赵", "吴", "周"};
+    static const char* given[] = {"明", "丽", "强", "敏", "杰"};
+    for (int i = 0; i < 45; ++i) {
+        char name[32];
+        if (i == 0)
+            snprintf(name, sizeof name, "王浩");
+        else
+            snprintf(name, sizeof name, "%s%s%s", family[i % 9], given[(i / 9) % 5], i % 2 ? "一" : "");
+        worksheet_write_number(sheet, i + 1, 0, 20230101 + i, NULL);
+        worksheet_write_string(sheet, i + 1, 1, name, NULL);
+        worksheet_write_string(sheet, i + 1, 2, i % 2 ? "女" : "男", NULL);
+    }
+    workbook_close(book);
+
     /* A workbook without anything on its first sheet. */
     book = open_book(dir, "roster-empty.xlsx");
     workbook_add_worksheet(book, NULL);

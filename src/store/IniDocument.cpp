@@ -177,6 +177,31 @@ QString decodeValue(QByteArrayView raw)
     return TextCodec::decode(raw);
 }
 
+// Calls `visit` with each key line of the section, in file order, until it returns false.
+template <typename Visit> void forEachKeyLine(const QByteArray& bytes, QStringView section, Visit&& visit)
+{
+    const QByteArray wantedSection = foldCase(TextCodec::encode(section));
+    LineScanner scanner(bytes);
+    Line line;
+    bool inSection = false;
+    bool sectionSeen = false;
+    while (scanner.nextLine(&line)) {
+        const QByteArrayView text(bytes.constData() + line.begin, line.end - line.begin);
+        if (const auto header = sectionHeader(text)) {
+            // Only the first section of a name counts, as with every INI reader we know of.
+            if (sectionSeen)
+                return;
+            inSection = foldCase(*header) == wantedSection;
+            sectionSeen = inSection;
+            continue;
+        }
+        if (!inSection)
+            continue;
+        if (const auto kv = keyLine(text); kv && !visit(*kv))
+            return;
+    }
+}
+
 } // namespace
 
 IniDocument::IniDocument(QByteArray bytes) : m_bytes(std::move(bytes)) {}
@@ -220,47 +245,35 @@ void IniDocument::checkKey(QStringView key)
     }
 }
 
-// Calls `visit` with each key line of the first section of that name, until it returns false.
-template <typename Visit> void visitSection(const QByteArray& bytes, QStringView section, Visit visit)
-{
-    const QByteArray wantedSection = foldCase(TextCodec::encode(section));
-    LineScanner scanner(bytes);
-    Line line;
-    bool inSection = false;
-    while (scanner.nextLine(&line)) {
-        const QByteArrayView text(bytes.constData() + line.begin, line.end - line.begin);
-        if (const auto header = sectionHeader(text)) {
-            // Only the first section of a name counts, as with every INI reader we know of.
-            if (inSection)
-                return;
-            inSection = foldCase(*header) == wantedSection;
-            continue;
-        }
-        if (const auto kv = keyLine(text); inSection && kv && !visit(*kv))
-            return;
-    }
-}
-
 QString IniDocument::value(QStringView section, QStringView key) const
 {
     const QByteArray wantedKey = foldCase(TextCodec::encode(key));
     QString found;
-    visitSection(m_bytes, section, [&](const KeyLine& kv) {
-        if (foldCase(kv.key) != wantedKey)
+    forEachKeyLine(m_bytes, section, [&](const KeyLine& line) {
+        if (foldCase(line.key) != wantedKey)
             return true;
-        found = decodeValue(kv.rawValue);
+        found = decodeValue(line.rawValue);
         return false;
     });
     return found;
 }
 
-QList<IniDocument::Entry> IniDocument::entries(QStringView section) const
+QStringList IniDocument::values(QStringView section, const QStringList& keys) const
 {
-    QList<Entry> found;
-    visitSection(m_bytes, section, [&](const KeyLine& kv) {
-        found.append({TextCodec::decode(kv.key), decodeValue(kv.rawValue)});
+    // The first line of a key counts, as for a single read.
+    QHash<QByteArray, QByteArrayView> rawValues;
+    forEachKeyLine(m_bytes, section, [&](const KeyLine& line) {
+        const QByteArray key = foldCase(line.key);
+        if (!rawValues.contains(key))
+            rawValues.insert(key, line.rawValue);
         return true;
     });
+    QStringList found;
+    found.reserve(keys.size());
+    for (const QString& key : keys) {
+        const auto raw = rawValues.constFind(foldCase(TextCodec::encode(key)));
+        found.append(raw == rawValues.cend() ? QString() : decodeValue(*raw));
+    }
     return found;
 }
 

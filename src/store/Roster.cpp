@@ -7,7 +7,6 @@
 #include "store/RosterImport.h"
 #include "store/VelmoraError.h"
 
-#include <QHash>
 #include <QSet>
 
 #include <algorithm>
@@ -37,15 +36,6 @@ bool isListed(const QStringList& listed, QStringView name)
 {
     return std::any_of(listed.cbegin(), listed.cend(),
                        [&](const QString& entry) { return NameList::sameName(entry, name); });
-}
-
-// A section's values by entry, the case of Latin letters folded as keys are compared.
-QHash<QString, QString> valuesByEntry(const IniDocument& record, QStringView section)
-{
-    QHash<QString, QString> values;
-    for (const auto& [key, value] : record.entries(section))
-        values.insert(NameList::foldName(key), value);
-    return values;
 }
 
 } // namespace
@@ -183,13 +173,11 @@ Students sortedByNumber(Students students)
 
 Students details(const IniDocument& record, const QStringList& names)
 {
-    const QHash<QString, QString> numbers = valuesByEntry(record, RecordFile::kNumberSection);
-    const QHash<QString, QString> genders = valuesByEntry(record, RecordFile::kGenderSection);
+    const QStringList numbers = record.values(RecordFile::kNumberSection, names);
+    const QStringList genders = record.values(RecordFile::kGenderSection, names);
     Students students;
-    for (const QString& name : names) {
-        const QString key = NameList::foldName(name);
-        students.append({name, numbers.value(key), genders.value(key)});
-    }
+    for (qsizetype i = 0; i < names.size(); ++i)
+        students.append({names[i], numbers[i], genders[i]});
     return students;
 }
 
@@ -208,8 +196,7 @@ void store(const RecordFile& recordFile, const Students& students, const QList<R
                                .arg(twice.first()));
     }
     const IniDocument record = recordFile.loadForUpdate();
-    const QHash<QString, QString> numbers = valuesByEntry(record, RecordFile::kNumberSection);
-    const QHash<QString, QString> genders = valuesByEntry(record, RecordFile::kGenderSection);
+    const Students stored = details(record, names);
 
     // A renamed entry is left empty unless another rename moves a student onto it.
     QSet<QString> targets;
@@ -224,9 +211,10 @@ void store(const RecordFile& recordFile, const Students& students, const QList<R
         if (!targets.contains(from)) {
             if (!comment.isEmpty())
                 comments.append({rename.from, QString()});
-            if (!numbers.value(from).isEmpty())
+            const Student old = details(record, {rename.from}).front();
+            if (!old.number.isEmpty())
                 numberEntries.append({rename.from, QString()});
-            if (!genders.value(from).isEmpty())
+            if (!old.gender.isEmpty())
                 genderEntries.append({rename.from, QString()});
         }
         if (!comment.isEmpty())
@@ -235,11 +223,11 @@ void store(const RecordFile& recordFile, const Students& students, const QList<R
     }
     // A student's 学号 and 性别 are written when known or when they replace a stored one; a class
     // without any leaves the file as it was.
-    for (const Student& student : students) {
-        const QString key = NameList::foldName(student.name);
-        if (!student.number.isEmpty() || numbers.contains(key))
+    for (qsizetype i = 0; i < students.size(); ++i) {
+        const Student& student = students[i];
+        if (!student.number.isEmpty() || !stored[i].number.isEmpty())
             numberEntries.append({student.name, student.number});
-        if (!student.gender.isEmpty() || genders.contains(key))
+        if (!student.gender.isEmpty() || !stored[i].gender.isEmpty())
             genderEntries.append({student.name, student.gender});
     }
     // Sections without entries are left alone.

@@ -101,20 +101,31 @@ const QStringList kStockPhrases = {
 };
 constexpr int kSurplusForManualMode = 20;
 
+// The set of each school stage: the libraries in the shipped folder itself, and one folder per other
+// stage holding files of the same names.
+class ShippedStageLibraries : public testing::TestWithParam<const char*>
+{
+protected:
+    QDir stageDir() const { return QDir(shippedDir().filePath(QString::fromLatin1(GetParam()))); }
+};
+
 } // namespace
 
-TEST(ShippedFiles, librariesHaveTheShapeAndWordingThatCompositionNeeds)
+TEST_P(ShippedStageLibraries, haveTheShapeAndWordingThatCompositionNeeds)
 {
     QHash<QString, QString> libraryOfSentence;
     QHash<QString, QSet<QString>> librariesOfStockPhrase;
     for (const LibraryRules& rules : libraryRules()) {
         const CategoryInfo& info = categoryInfo(rules.category);
         SCOPED_TRACE(info.fileName.toStdString());
-        const QByteArray bytes = TestSupport::readFile(shippedDir().filePath(info.fileName));
+        const QByteArray bytes = TestSupport::readFile(stageDir().filePath(info.fileName));
         expectStrictGbkWithCrLf(bytes, info.fileName);
 
         const QStringList sentences = LibraryFormat::parse(bytes);
         EXPECT_GE(sentences.size(), info.requiredCount + kSurplusForManualMode);
+        // Every stage keeps the bands at the same positions, so a stage's file is as long as the default one.
+        EXPECT_EQ(sentences.size(),
+                  LibraryFormat::parse(TestSupport::readFile(shippedDir().filePath(info.fileName))).size());
         int addressed = 0;
         int openWithYou = 0;
         for (qsizetype position = 0; position < sentences.size(); ++position) {
@@ -159,6 +170,11 @@ TEST(ShippedFiles, librariesHaveTheShapeAndWordingThatCompositionNeeds)
         EXPECT_EQ(it.value().size(), 1)
             << it.key().toStdString() << " in " << it.value().values().join(u' ').toStdString();
 }
+
+INSTANTIATE_TEST_SUITE_P(ShippedFiles, ShippedStageLibraries, testing::Values("", "xiaoxue", "gaozhong"),
+                         [](const testing::TestParamInfo<const char*>& info) {
+                             return *info.param != '\0' ? std::string(info.param) : std::string("chuzhong");
+                         });
 
 TEST(ShippedFiles, firstStartRecordFileHoldsOnlyASampleClass)
 {

@@ -1,7 +1,9 @@
 #include "support/TestSupport.h"
 #include "support/WindowFixture.h"
 
+#include "output/OutputFormat.h"
 #include "store/NameList.h"
+#include "store/XlsxSheet.h"
 #include "ui/common/Dialogs.h"
 #include "ui/roster/RosterDialog.h"
 
@@ -483,4 +485,78 @@ TEST_F(RosterDialogTest, failuresShowTheirReasonAndChangeNothing)
     EXPECT_TRUE(dialog()->isVisible());
     EXPECT_EQ(window().roster(), kTwoRows) << "a roster that was not stored does not reach the student list";
     EXPECT_EQ(storedRoster(), QStringLiteral("张三 Tom"));
+}
+
+TEST_F(RosterDialogTest, typedGbkNamesThatLookLikeUtf8SurviveARestart)
+{
+    start();
+    open();
+    type(QStringLiteral("郑伟 谢强 肖雪"));
+    press("Button2");
+    press("btnConfirm");
+    restart();
+    const QStringList names = {QStringLiteral("郑伟"), QStringLiteral("谢强"), QStringLiteral("肖雪")};
+    EXPECT_EQ(rowTexts(studentList()), names);
+    open();
+    EXPECT_EQ(rows(), names);
+    EXPECT_TRUE(
+        TestSupport::readFile(recordPath()).startsWith(gbk(QStringLiteral("[md]\r\nmd=郑伟 谢强 肖雪\r\n"))));
+}
+
+TEST_F(RosterDialogTest, aClassOf45WithTwoStudentsOfOneNameGoesOutWithEachOnesOwnNumberAndComment)
+{
+    startWith(QStringLiteral("[md]\r\nmd=\r\n"));
+    window().show();
+    open();
+    importFile(QStringLiteral(CLASS_WORKBOOK));
+    ASSERT_EQ(rows().size(), 45);
+    EXPECT_EQ(control<QLabel>("lblCount")->text(), QStringLiteral("共 45 人"));
+    type(QStringLiteral("王浩"));
+    Dialogs::setNextAnswer(std::optional<QString>(QStringLiteral("王浩(2)")));
+    press("Button2");
+    editCell(45, RosterDialog::NumberColumn, QStringLiteral("20230146"));
+    press("btnConfirm");
+    ASSERT_FALSE(dialog()->isVisible());
+
+    // A comment typed for each 王浩 in the main window.
+    QListWidget* students = studentList();
+    const QStringList roster = window().roster();
+    for (const auto& [name, comment] : {std::pair{QStringLiteral("王浩"), QStringLiteral("热爱劳动")},
+                                        std::pair{QStringLiteral("王浩(2)"), QStringLiteral("乐于助人")}}) {
+        const int row = static_cast<int>(roster.indexOf(name));
+        students->scrollToItem(students->item(row));
+        QTest::mouseClick(students->viewport(), Qt::LeftButton, {},
+                          students->visualItemRect(students->item(row)).center());
+        QInputMethodEvent event;
+        event.setCommitString(comment);
+        QApplication::sendEvent(find<QPlainTextEdit>(QStringLiteral("suiMemo1")), &event);
+    }
+
+    // Both go out to a workbook, each row with its own 学号 and comment.
+    click(find<QPushButton>(QStringLiteral("btn4")));
+    auto* output = find<QDialog>(QStringLiteral("TForm4"));
+    auto* outputList = output->findChild<QListWidget*>(QStringLiteral("suiListBox1"));
+    const QList<int> chosen = {static_cast<int>(roster.indexOf(QStringLiteral("王浩"))),
+                               static_cast<int>(roster.indexOf(QStringLiteral("王浩(2)")))};
+    for (const int row : chosen) {
+        outputList->scrollToItem(outputList->item(row));
+        QTest::mouseClick(outputList->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                          outputList->visualItemRect(outputList->item(row)).center());
+    }
+    const QString workbook = filePath(QStringLiteral("评语.xlsx"));
+    Dialogs::setNextFileAnswer(workbook,
+                               OutputFormats::filters().at(static_cast<int>(OutputFormat::Workbook)));
+    click(output->findChild<QPushButton*>(QStringLiteral("btn2")));
+
+    QStringList written;
+    for (const auto& cells : XlsxSheet::read(TestSupport::readFile(workbook)).rows) {
+        QStringList texts;
+        for (const RosterImport::Cell& cell : cells)
+            texts.append(cell.text);
+        written.append(texts.join(u'|'));
+    }
+    EXPECT_TRUE(written.contains(QStringLiteral("20230101|王浩|热爱劳动|4")))
+        << written.join(u'\n').toStdString();
+    EXPECT_TRUE(written.contains(QStringLiteral("20230146|王浩(2)|乐于助人|4")))
+        << written.join(u'\n').toStdString();
 }
