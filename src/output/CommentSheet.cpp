@@ -2,6 +2,7 @@
 
 #include "store/Comment.h"
 #include "store/RecordFile.h"
+#include "store/Roster.h"
 
 #include <algorithm>
 
@@ -33,13 +34,15 @@ CommentSheet CommentSheet::gather(const RecordFile& recordFile, const QStringLis
 {
     QStringList chosen = names;
     chosen.removeAll(QString());
-    const QStringList stored = recordFile.load().values(RecordFile::kCommentSection, chosen);
+    const IniDocument record = recordFile.load();
+    const QStringList stored = record.values(RecordFile::kCommentSection, chosen);
+    const Students students = Roster::details(record, chosen);
     CommentSheet sheet;
     sheet.students.reserve(chosen.size());
     for (qsizetype i = 0; i < chosen.size(); ++i) {
         QString comment = stored[i];
         comment.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
-        sheet.students.append({chosen[i], Comment::displayText(chosen[i], comment), QString()});
+        sheet.students.append({chosen[i], Comment::displayText(chosen[i], comment), students[i].number});
     }
     if (signature) {
         // "班主任：李老师" typed whole must not come out as "班主任：班主任：李老师".

@@ -28,7 +28,7 @@ struct CommentSheet
     // Whether any student has a 学号, so that the formats with columns give it one.
     bool hasStudentNumbers() const;
 
-    // Reads the names' comments from the record file at this moment, in one reading, so the latest
+    // Reads the names' comments and 学号 from the record file at this moment, in one reading, so the latest
     // text of the editor and of a composition goes out. A student without a stored comment gets the
     // name prefix alone. Empty names (the empty entry of an empty roster) are nobody and are passed
     // over. A signature that goes with the output is headed "班主任：" unless the teacher typed that

@@ -21,4 +21,15 @@ QStringView body(const QString& name, QStringView text)
     return text;
 }
 
+int characterCount(const QString& name, QStringView text)
+{
+    const QStringView commentBody = body(name, text);
+    int count = 0;
+    for (const QChar c : commentBody) {
+        if (c != u'\n' && c != u'\r' && !c.isLowSurrogate())
+            ++count;
+    }
+    return count;
+}
+
 } // namespace Comment

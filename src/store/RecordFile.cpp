@@ -110,6 +110,14 @@ void RecordFile::write(QStringView section, const QList<IniDocument::Entry>& ent
     update([&](IniDocument& document) { document.setValues(section, entries); });
 }
 
+void RecordFile::write(const QList<SectionEntries>& sections) const
+{
+    update([&](IniDocument& document) {
+        for (const auto& [section, entries] : sections)
+            document.setValues(section, entries);
+    });
+}
+
 void RecordFile::adoptShippedCopy(const QString& programDir)
 {
     const QDir dir(programDir);

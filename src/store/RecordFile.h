@@ -23,6 +23,9 @@ public:
     static inline const QString kCommentSection = QStringLiteral("py");
     static inline const QString kSetSection = QStringLiteral("xs");
     static inline const QString kSetupSection = QStringLiteral("setup");
+    // 学号 and 性别 of the roster's students, keyed by roster entry like the comments.
+    static inline const QString kNumberSection = QStringLiteral("xh");
+    static inline const QString kGenderSection = QStringLiteral("xb");
 
     explicit RecordFile(QString path) : m_path(std::move(path)) {}
     static RecordFile inDirectory(const QString& programDir);
@@ -46,6 +49,9 @@ public:
     void write(QStringView section, QStringView key, QStringView value) const;
     // All entries in one replacement of the file: either all are stored or none.
     void write(QStringView section, const QList<IniDocument::Entry>& entries) const;
+    // Entries of several sections in one replacement of the file.
+    using SectionEntries = std::pair<QString, QList<IniDocument::Entry>>;
+    void write(const QList<SectionEntries>& sections) const;
 
     // First start: the copy shipped as dezod.dat becomes dezod.ini when dezod.ini is missing.
     // It is a rename, so dezod.dat is gone afterwards; a failure is silent.

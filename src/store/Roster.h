@@ -1,8 +1,10 @@
 #pragma once
 
-#include <QByteArrayView>
+#include "store/Student.h"
+
 #include <QStringList>
 
+class IniDocument;
 class RecordFile;
 
 // The class roster as the teacher brings it in: names typed or pasted into the roster dialog's name
@@ -10,33 +12,21 @@ class RecordFile;
 namespace Roster {
 
 // The names of the name box. Typed names are separated by ASCII blanks alone, so a full-width blank
-// stays inside a name. Text holding a line break or a tab was pasted from a spreadsheet: then every
-// cell is one name, trimmed like an imported line, and may hold blanks inside.
+// stays inside a name. Text holding a line break or a tab was pasted from a spreadsheet: a single row
+// gives one name per cell, several rows are read as a table like an imported file (学号, 姓名 and 性别
+// columns recognised), and every cell is trimmed like an imported line and may hold blanks inside.
 struct NameBoxNames
 {
-    QStringList names;
+    Students students;
+    QList<int> unreadRows; // rows of a pasted table that held no name, counted from 1
     bool pasted = false;
 };
 NameBoxNames fromNameBox(QStringView text);
 
-// An import file: a list file holds one name per line; a CSV file gives the column headed "姓名",
-// or its first column when no cell of the first row says "姓名". Lines and cells are trimmed of
-// blanks and invisible characters at both ends; empty ones are skipped. The encoding is recognised
-// (UTF-8, UTF-16 with a byte-order mark, else GBK), and no byte-order mark becomes part of a name.
-enum class FileKind
-{
-    Lines,
-    Csv,
-};
-FileKind fileKindOf(const QString& path);
-QStringList fromFileBytes(QByteArrayView bytes, FileKind kind);
-// Fails with "Cannot open file ..." and the system's reason when the file cannot be read.
-QStringList fromFile(const QString& path);
-
 // A name holding blanks between its characters (family and given name written apart, or two-character
 // names padded to line up) would become two students once an ASCII blank is stored in the roster.
 bool hasInnerBlanks(QStringView name);
-QStringList withoutInnerBlanks(QStringList names);
+Students withoutInnerBlanks(Students students);
 
 // Splits names into those the record file can hold as keys of the comment section and those it cannot.
 struct KeyCheck
@@ -46,8 +36,37 @@ struct KeyCheck
 };
 KeyCheck checkKeys(const QStringList& names);
 
-// Stores the roster as the record file's `md` entry, names joined by single blanks. A roster longer
-// than every reader takes is refused before anything is written.
-void store(const RecordFile& recordFile, const QStringList& names);
+// Same-name students: an entry for `name` that no listed entry matches (letter case ignored): the
+// name itself when free, else the name followed by its 学号 in brackets when one is known and free,
+// else "王浩(2)", "王浩(3)" and so on.
+QString distinctEntry(const QString& name, const QString& number, const QStringList& listed);
+// The incoming names that repeat a listed entry or an earlier incoming name, each named once.
+QStringList repeatedNames(const QStringList& listed, const Students& incoming);
+// The incoming students ready to append: a repeated one gets a distinct entry when `keepRepeats`,
+// else it is left out.
+Students withDistinctEntries(const QStringList& listed, const Students& incoming, bool keepRepeats);
+QStringList entries(const Students& students);
+// Why `entry` cannot name a student of a roster whose other entries are `others`; empty when it can.
+QString entryProblem(const QString& entry, const QStringList& others);
+// Stable order by 学号: digits compared as numbers, students without one last.
+Students sortedByNumber(Students students);
+
+// The roster as stored: the names of `md`/`md` with 学号 and 性别 from their own sections, looked up
+// by entry (letter case ignored, like every key).
+Students details(const IniDocument& record, const QStringList& names);
+
+// A student renamed in the roster dialog: the comment moves from the old entry to the new one.
+struct Rename
+{
+    QString from;
+    QString to;
+};
+
+// Stores the roster in one replacement of the record file: `md`/`md` holds the entries joined by
+// single blanks; 学号 and 性别 go to their own sections, under the entry; a renamed student's
+// comment, 学号 and 性别 move to the new entry, its name prefix renamed with it, and the old entry is
+// left empty. A roster longer than every reader takes, or one holding an entry twice, is refused
+// before anything is written.
+void store(const RecordFile& recordFile, const Students& students, const QList<Rename>& renames = {});
 
 } // namespace Roster

@@ -1,21 +1,23 @@
 #include "support/TestSupport.h"
 
+#include "store/IniDocument.h"
 #include "store/NameList.h"
 #include "store/RecordFile.h"
 #include "store/Roster.h"
 #include "store/VelmoraError.h"
 
-#include <QDir>
-#include <QStringEncoder>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 namespace {
 
-QByteArray utf16(const QString& text, QStringConverter::Encoding encoding)
+Students named(const QStringList& names)
 {
-    QStringEncoder encoder(encoding, QStringConverter::Flag::WriteBom);
-    return encoder.encode(text);
+    Students students;
+    for (const QString& name : names)
+        students.append({name, {}, {}});
+    return students;
 }
 
 } // namespace
@@ -25,97 +27,40 @@ TEST(Roster, nameBoxSplitsTypedTextAtAsciiBlanksAndPastedTextAtCells)
     struct Case
     {
         QString text;
-        QStringList names;
+        Students students;
         bool pasted;
     };
     const Case cases[] = {
-        {QStringLiteral("  张三  李四 "), {QStringLiteral("张三"), QStringLiteral("李四")}, false},
+        {QStringLiteral("  张三  李四 "), named({QStringLiteral("张三"), QStringLiteral("李四")}), false},
         {QStringLiteral("张三\u3000李四 Tom,Li"),
-         {QStringLiteral("张三\u3000李四"), QStringLiteral("Tom,Li")},
-         false},
+         named({QStringLiteral("张三\u3000李四"), QStringLiteral("Tom,Li")}), false},
         {QStringLiteral("   "), {}, false},
         // A column copied from a spreadsheet: one cell per line, the last line ending too.
         {QStringLiteral("张三\r\n 李四 \r\n\r\n欧阳　娜娜\r\n"),
-         {QStringLiteral("张三"), QStringLiteral("李四"), QStringLiteral("欧阳　娜娜")},
-         true},
+         named({QStringLiteral("张三"), QStringLiteral("李四"), QStringLiteral("欧阳　娜娜")}), true},
         // A row of cells, and a cell with a blank inside that stays one name.
         {QStringLiteral("张三\t张 三\t\t王五"),
-         {QStringLiteral("张三"), QStringLiteral("张 三"), QStringLiteral("王五")},
+         named({QStringLiteral("张三"), QStringLiteral("张 三"), QStringLiteral("王五")}), true},
+        // Three columns copied from a spreadsheet: 学号, 姓名, 性别 of each student, never nine names.
+        {QStringLiteral("20230101\t王浩\t男\r\n20230102\t李娜\t女\r\n007\t张 伟\t\r\n"),
+         {{QStringLiteral("王浩"), QStringLiteral("20230101"), QStringLiteral("男")},
+          {QStringLiteral("李娜"), QStringLiteral("20230102"), QStringLiteral("女")},
+          {QStringLiteral("张 伟"), QStringLiteral("007"), QString()}},
+         true},
+        // Two columns with their header, names first.
+        {QStringLiteral("姓名\t学号\n王浩\t1\n李娜\t2\n"),
+         {{QStringLiteral("王浩"), QStringLiteral("1"), QString()},
+          {QStringLiteral("李娜"), QStringLiteral("2"), QString()}},
          true},
     };
     for (const Case& c : cases) {
         const Roster::NameBoxNames input = Roster::fromNameBox(c.text);
-        EXPECT_EQ(input.names, c.names) << c.text.toStdString();
+        EXPECT_EQ(input.students, c.students) << c.text.toStdString();
         EXPECT_EQ(input.pasted, c.pasted) << c.text.toStdString();
     }
-}
-
-TEST(Roster, importReadsEveryCommonEncodingWithoutGarblingTheFirstName)
-{
-    const QString text = QStringLiteral("张三\r\n\r\n  \t\r\n\u3000李四\u3000\r\n王 五\x01\n赵六");
-    const QStringList expected = {QStringLiteral("张三"), QStringLiteral("李四"), QStringLiteral("王 五"),
-                                  QStringLiteral("赵六")};
-    const QList<std::pair<const char*, QByteArray>> files = {
-        {"GBK", TestSupport::gbk(text)},
-        {"UTF-8", text.toUtf8()},
-        {"UTF-8 with BOM", "\xEF\xBB\xBF" + text.toUtf8()},
-        {"UTF-16LE", utf16(text, QStringConverter::Utf16LE)},
-        {"UTF-16BE", utf16(text, QStringConverter::Utf16BE)},
-    };
-    for (const auto& [encoding, bytes] : files)
-        EXPECT_EQ(Roster::fromFileBytes(bytes, Roster::FileKind::Lines), expected) << encoding;
-    EXPECT_EQ(
-        Roster::fromFileBytes(TestSupport::gbk(QStringLiteral("郑伟\r\n谢强\r\n")), Roster::FileKind::Lines),
-        (QStringList{QStringLiteral("郑伟"), QStringLiteral("谢强")}))
-        << "GBK names whose bytes are also valid UTF-8";
-}
-
-TEST(Roster, csvGivesTheNameColumn)
-{
-    struct Case
-    {
-        const char* what;
-        QString text;
-        QStringList names;
-    };
-    const Case cases[] = {
-        {"header in the first column",
-         QStringLiteral("姓名,性别\r\n张三,男\r\n,\r\n李四,女\r\n"),
-         {QStringLiteral("张三"), QStringLiteral("李四")}},
-        {"header after the student number",
-         QStringLiteral("学号,姓名\r\n1,张三\r\n2\r\n3,\"李,四\"\r\n"),
-         {QStringLiteral("张三"), QStringLiteral("李,四")}},
-        {"no header",
-         QStringLiteral(",,\r\n\"张三\",男\r\n李四\r\n"),
-         {QStringLiteral("张三"), QStringLiteral("李四")}},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(Roster::fromFileBytes(TestSupport::gbk(c.text), Roster::FileKind::Csv), c.names) << c.what;
-}
-
-TEST(Roster, importFromPathChoosesTheFormatBySuffixAndReportsWhatCannotBeRead)
-{
-    QTemporaryDir dir;
-    const QString csv = dir.filePath(QStringLiteral("名单.CSV"));
-    TestSupport::writeFile(csv, TestSupport::gbk(QStringLiteral("姓名,性别\r\n张三,男\r\n")));
-    EXPECT_EQ(Roster::fromFile(csv), QStringList{QStringLiteral("张三")});
-    const QString txt = dir.filePath(QStringLiteral("名单.txt"));
-    TestSupport::writeFile(txt, TestSupport::gbk(QStringLiteral("张三,男\r\n")));
-    EXPECT_EQ(Roster::fromFile(txt), QStringList{QStringLiteral("张三,男")});
-
-    for (const QString& unreadable : {dir.filePath(QStringLiteral("missing.txt")), dir.path()}) {
-        try {
-            Roster::fromFile(unreadable);
-            ADD_FAILURE() << "no error for " << unreadable.toStdString();
-        } catch (const VelmoraError& error) {
-            EXPECT_TRUE(
-                error.message().startsWith(QStringLiteral("Cannot open file \"%1\". ").arg(unreadable)))
-                << error.message().toStdString();
-            EXPECT_GT(error.message().size(),
-                      QStringLiteral("Cannot open file \"%1\". ").arg(unreadable).size())
-                << "the system's reason follows";
-        }
-    }
+    const Roster::NameBoxNames gap = Roster::fromNameBox(QStringLiteral("1\t王浩\n2\t\n3\t李娜"));
+    EXPECT_EQ(gap.unreadRows, QList<int>{2}) << "a row without a name is named, the rest is taken";
+    EXPECT_EQ(gap.students.size(), 2);
 }
 
 TEST(Roster, innerBlanksAreFoundAndRemoved)
@@ -123,9 +68,9 @@ TEST(Roster, innerBlanksAreFoundAndRemoved)
     EXPECT_TRUE(Roster::hasInnerBlanks(QStringLiteral("张 三")));
     EXPECT_TRUE(Roster::hasInnerBlanks(QStringLiteral("欧阳\u3000娜娜")));
     EXPECT_FALSE(Roster::hasInnerBlanks(QStringLiteral("Tom·Li")));
-    EXPECT_EQ(Roster::withoutInnerBlanks(
-                  {QStringLiteral("张 三"), QStringLiteral("欧阳\u3000 娜娜"), QStringLiteral("王五")}),
-              (QStringList{QStringLiteral("张三"), QStringLiteral("欧阳娜娜"), QStringLiteral("王五")}));
+    EXPECT_EQ(Roster::withoutInnerBlanks(named(
+                  {QStringLiteral("张 三"), QStringLiteral("欧阳\u3000 娜娜"), QStringLiteral("王五")})),
+              named({QStringLiteral("张三"), QStringLiteral("欧阳娜娜"), QStringLiteral("王五")}));
 }
 
 TEST(Roster, namesTheRecordFileCannotKeyAreSetApart)
@@ -140,7 +85,8 @@ TEST(Roster, storeWritesNameListTextAndRefusesMoreThanEveryReaderTakes)
 {
     QTemporaryDir dir;
     const RecordFile record = RecordFile::inDirectory(dir.path());
-    Roster::store(record, {QStringLiteral("张三"), QStringLiteral("李四\u3000"), QStringLiteral("Tom")});
+    Roster::store(record,
+                  named({QStringLiteral("张三"), QStringLiteral("李四\u3000"), QStringLiteral("Tom")}));
     EXPECT_EQ(record.read(RecordFile::kRosterSection, RecordFile::kRosterKey),
               QStringLiteral("张三 李四\u3000 Tom"));
 
@@ -148,12 +94,140 @@ TEST(Roster, storeWritesNameListTextAndRefusesMoreThanEveryReaderTakes)
     for (int i = 0; i <= NameList::kMaxNames; ++i)
         tooMany.append(QStringLiteral("学生%1").arg(i));
     const QByteArray before = TestSupport::readFile(record.path());
-    EXPECT_THROW(Roster::store(record, tooMany), VelmoraError);
+    EXPECT_THROW(Roster::store(record, named(tooMany)), VelmoraError);
+    EXPECT_THROW(Roster::store(record, named({QStringLiteral("Tom"), QStringLiteral("TOM")})), VelmoraError)
+        << "one entry twice";
     EXPECT_EQ(TestSupport::readFile(record.path()), before);
     tooMany.removeLast();
-    Roster::store(record, tooMany);
+    Roster::store(record, named(tooMany));
     EXPECT_EQ(NameList::split(record.read(RecordFile::kRosterSection, RecordFile::kRosterKey)), tooMany);
 
     Roster::store(record, {});
     EXPECT_EQ(TestSupport::fromGbk(TestSupport::readFile(record.path())), QStringLiteral("[md]\r\nmd=\r\n"));
+}
+
+TEST(Roster, numbersAndGendersLiveInTheirOwnSectionsAndTheRosterReadsAsBefore)
+{
+    QTemporaryDir dir;
+    const RecordFile record = RecordFile::inDirectory(dir.path());
+    const QByteArray old =
+        TestSupport::gbk(QStringLiteral("[md]\r\nmd=王浩 李娜 Tom\r\n[py]\r\n王浩=王浩：好学生\r\n"
+                                        "[xs]\r\n1=李娜 \r\n[setup]\r\nteacher=张老师\r\n"));
+    TestSupport::writeFile(record.path(), old);
+    const Students students = {{QStringLiteral("王浩"), QStringLiteral("20230101"), QStringLiteral("男")},
+                               {QStringLiteral("李娜"), QStringLiteral("20230102"), QStringLiteral("女")},
+                               {QStringLiteral("Tom"), QString(), QString()}};
+    Roster::store(record, students);
+
+    // Read by the old rules, the file holds the same roster, comments, sets and settings.
+    const IniDocument stored = record.load();
+    EXPECT_EQ(NameList::split(stored.value(QStringLiteral("md"), QStringLiteral("md"))),
+              (QStringList{QStringLiteral("王浩"), QStringLiteral("李娜"), QStringLiteral("Tom")}));
+    EXPECT_EQ(stored.value(QStringLiteral("py"), QStringLiteral("王浩")), QStringLiteral("王浩：好学生"));
+    EXPECT_EQ(stored.value(QStringLiteral("xs"), QStringLiteral("1")), QStringLiteral("李娜"));
+    EXPECT_EQ(stored.value(QStringLiteral("setup"), QStringLiteral("teacher")), QStringLiteral("张老师"));
+    EXPECT_TRUE(TestSupport::readFile(record.path()).startsWith(old)) << "the old lines stay as they were";
+    EXPECT_TRUE(TestSupport::fromGbk(TestSupport::readFile(record.path()))
+                    .endsWith(QStringLiteral("[xh]\r\n王浩=20230101\r\n李娜=20230102\r\n"
+                                             "[xb]\r\n王浩=男\r\n李娜=女\r\n")));
+    EXPECT_EQ(
+        Roster::details(stored, {QStringLiteral("王浩"), QStringLiteral("tom"), QStringLiteral("李娜")}),
+        (Students{students[0], {QStringLiteral("tom"), {}, {}}, students[1]}));
+
+    // A 学号 taken away is stored empty; a class without any adds no section.
+    Roster::store(record, {{QStringLiteral("王浩"), QString(), QStringLiteral("男")}});
+    EXPECT_EQ(Roster::details(record.load(), {QStringLiteral("王浩")}),
+              (Students{{QStringLiteral("王浩"), QString(), QStringLiteral("男")}}));
+    QTemporaryDir plain;
+    const RecordFile plainRecord = RecordFile::inDirectory(plain.path());
+    Roster::store(plainRecord, named({QStringLiteral("王浩")}));
+    EXPECT_EQ(TestSupport::fromGbk(TestSupport::readFile(plainRecord.path())),
+              QStringLiteral("[md]\r\nmd=王浩\r\n"));
+}
+
+TEST(Roster, studentsOfTheSameNameGetEntriesOfTheirOwn)
+{
+    const QStringList listed = {QStringLiteral("王浩"), QStringLiteral("王浩(2)"), QStringLiteral("Tom")};
+    struct Case
+    {
+        QString name;
+        QString number;
+        QString entry;
+    };
+    const Case cases[] = {
+        {QStringLiteral("李娜"), QString(), QStringLiteral("李娜")},
+        {QStringLiteral("王浩"), QStringLiteral("20230107"), QStringLiteral("王浩(20230107)")},
+        {QStringLiteral("王浩"), QString(), QStringLiteral("王浩(3)")},
+        {QStringLiteral("TOM"), QString(), QStringLiteral("TOM(2)")},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Roster::distinctEntry(c.name, c.number, listed), c.entry) << c.name.toStdString();
+
+    const Students incoming = {{QStringLiteral("王浩"), QStringLiteral("7"), {}},
+                               {QStringLiteral("李娜"), {}, {}},
+                               {QStringLiteral("李娜"), {}, {}},
+                               {QStringLiteral("tom"), {}, {}}};
+    EXPECT_EQ(Roster::repeatedNames(listed, incoming),
+              (QStringList{QStringLiteral("王浩"), QStringLiteral("李娜"), QStringLiteral("tom")}));
+    EXPECT_EQ(Roster::entries(Roster::withDistinctEntries(listed, incoming, true)),
+              (QStringList{QStringLiteral("王浩(7)"), QStringLiteral("李娜"), QStringLiteral("李娜(2)"),
+                           QStringLiteral("tom(2)")}));
+    EXPECT_EQ(Roster::withDistinctEntries(listed, incoming, false), Students{incoming[1]});
+
+    struct Problem
+    {
+        QString entry;
+        bool refused;
+    };
+    const Problem problems[] = {{QStringLiteral("王浩"), true},
+                                {QStringLiteral("tom"), true},
+                                {QStringLiteral("王 浩"), true},
+                                {QStringLiteral("a=b"), true},
+                                {QString(), true},
+                                {QStringLiteral("王浩(20230107)"), false},
+                                {QStringLiteral("王浩\u3000"), false}};
+    for (const Problem& p : problems)
+        EXPECT_EQ(!Roster::entryProblem(p.entry, listed).isEmpty(), p.refused) << p.entry.toStdString();
+}
+
+TEST(Roster, aRenamedStudentTakesCommentNumberAndGenderAlong)
+{
+    QTemporaryDir dir;
+    const RecordFile record = RecordFile::inDirectory(dir.path());
+    TestSupport::writeFile(
+        record.path(), TestSupport::gbk(QStringLiteral("[md]\r\nmd=王浩 李娜\r\n[py]\r\n王浩=王浩：好学生\r\n"
+                                                       "李娜=认真\r\n[xh]\r\n王浩=7\r\n")));
+    Roster::store(record,
+                  {{QStringLiteral("王浩(7)"), QStringLiteral("7"), {}}, {QStringLiteral("娜娜"), {}, {}}},
+                  {{QStringLiteral("王浩"), QStringLiteral("王浩(7)")},
+                   {QStringLiteral("李娜"), QStringLiteral("娜娜")}});
+    const IniDocument stored = record.load();
+    EXPECT_EQ(stored.value(RecordFile::kCommentSection, QStringLiteral("王浩(7)")),
+              QStringLiteral("王浩(7)：好学生"));
+    EXPECT_EQ(stored.value(RecordFile::kCommentSection, QStringLiteral("娜娜")),
+              QStringLiteral("娜娜：认真"));
+    EXPECT_TRUE(stored.value(RecordFile::kCommentSection, QStringLiteral("王浩")).isEmpty());
+    EXPECT_TRUE(stored.value(RecordFile::kNumberSection, QStringLiteral("王浩")).isEmpty());
+    EXPECT_EQ(stored.value(RecordFile::kNumberSection, QStringLiteral("王浩(7)")), QStringLiteral("7"));
+
+    // Two students trading names keep their own comments.
+    Roster::store(record, named({QStringLiteral("娜娜"), QStringLiteral("王浩(7)")}),
+                  {{QStringLiteral("王浩(7)"), QStringLiteral("娜娜")},
+                   {QStringLiteral("娜娜"), QStringLiteral("王浩(7)")}});
+    const IniDocument traded = record.load();
+    EXPECT_EQ(traded.value(RecordFile::kCommentSection, QStringLiteral("娜娜")),
+              QStringLiteral("娜娜：好学生"));
+    EXPECT_EQ(traded.value(RecordFile::kCommentSection, QStringLiteral("王浩(7)")),
+              QStringLiteral("王浩(7)：认真"));
+}
+
+TEST(Roster, sortingByNumberTakesDigitsAsNumbersAndPutsStudentsWithoutOneLast)
+{
+    const Students students = {
+        {QStringLiteral("甲"), QStringLiteral("10"), {}},  {QStringLiteral("乙"), {}, {}},
+        {QStringLiteral("丙"), QStringLiteral("9"), {}},   {QStringLiteral("丁"), QStringLiteral("A3"), {}},
+        {QStringLiteral("戊"), QStringLiteral("007"), {}}, {QStringLiteral("己"), {}, {}}};
+    EXPECT_EQ(Roster::entries(Roster::sortedByNumber(students)),
+              (QStringList{QStringLiteral("戊"), QStringLiteral("丙"), QStringLiteral("甲"),
+                           QStringLiteral("丁"), QStringLiteral("乙"), QStringLiteral("己")}));
 }

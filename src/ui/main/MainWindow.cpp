@@ -10,6 +10,7 @@
 #include "store/RecordBackup.h"
 #include "store/SentenceSearch.h"
 #include "store/TermArchive.h"
+#include "store/Roster.h"
 #include "ui/common/Dialogs.h"
 #include "ui/common/Fonts.h"
 #include "ui/common/SelectionKeepingList.h"
@@ -19,6 +20,7 @@
 #include "ui/main/LibraryListDelegate.h"
 #include "ui/main/LibrarySearchBox.h"
 #include "ui/main/PromoWindow.h"
+#include "ui/main/StudentList.h"
 #include "ui/output/OutputDialog.h"
 #include "ui/roster/RosterDialog.h"
 #include "ui/wizard/GenerationWizard.h"
@@ -77,20 +79,6 @@ protected:
         painter.drawText(QRect(0, 98, width(), 20), Qt::AlignCenter, QStringLiteral("一生一评 · 用心书写"));
     }
 };
-
-// Characters of the comment after the name prefix, as a teacher counts them: line breaks do not
-// count, a character outside the basic plane counts once.
-int commentCharacterCount(const QString& text, const QString& student)
-{
-    const QStringView body = Comment::body(student, text);
-    int count = 0;
-    for (qsizetype i = 0; i < body.size(); ++i) {
-        if (body[i] == u'\n' || body[i] == u'\r' || body[i].isLowSurrogate())
-            continue;
-        ++count;
-    }
-    return count;
-}
 
 } // namespace
 
@@ -168,14 +156,22 @@ void MainWindow::buildLayout()
             [this](int set) { m_studentSetDialog->openForSet(set, roster()); });
     connect(m_wizard, &GenerationWizard::compositionRequested, this, [this] { runComposition(); });
 
-    m_studentList = new SelectionKeepingList(workArea);
+    m_studentList = new StudentList(workArea);
     m_studentList->setObjectName(QStringLiteral("suiListBox2"));
-    m_studentList->setGeometry(16, 276, 145, 257);
+    // The line of how many comments are written takes the list's last rows.
+    m_studentList->setGeometry(16, 276, 145, 235);
     m_studentList->setUniformItemSizes(true);
     m_studentList->setFont(Fonts::font(Fonts::kSong, 16));
     m_studentList->setStyleSheet(QStringLiteral("QListWidget { background: #FAFAFA; color: navy; }"));
     connect(m_studentList, &QListWidget::itemSelectionChanged, this,
             [this] { UiGuard::run(this, [this] { displayComment(); }); });
+
+    m_writtenCount = new QLabel(workArea);
+    m_writtenCount->setObjectName(QStringLiteral("lblWritten"));
+    m_writtenCount->setGeometry(16, 513, 145, 20);
+    m_writtenCount->setAlignment(Qt::AlignCenter);
+    m_writtenCount->setFont(Fonts::font(Fonts::kSong, 13));
+    m_writtenCount->setStyleSheet(QStringLiteral("QLabel { color: #505050; }"));
 
     auto* editorFrame = new QFrame(workArea);
     editorFrame->setGeometry(168, 276, 409, 257);
@@ -505,9 +501,12 @@ void MainWindow::showKeyboardHelp()
 
 void MainWindow::loadRoster()
 {
-    const QString stored = m_recordFile.read(RecordFile::kRosterSection, RecordFile::kRosterKey);
+    const IniDocument record = m_recordFile.load();
+    const QString stored = record.value(RecordFile::kRosterSection, RecordFile::kRosterKey);
     const QStringList names = NameList::split(stored);
+    m_students = Roster::details(record, names);
     m_studentList->addItems(names);
+    showCharacterCounts(record);
     if (const qsizetype total = NameList::count(stored); total > names.size()) {
         Dialogs::message(this, QCoreApplication::applicationName(),
                          QStringLiteral("名单共有 %1 个姓名，只能显示前 %2 个；其余 %3 个学生没有显示，"
@@ -596,13 +595,15 @@ QStringList MainWindow::roster() const
     return names;
 }
 
-void MainWindow::replaceRoster(const QStringList& names)
+void MainWindow::replaceRoster(const Students& students)
 {
+    m_students = students;
     {
         const QSignalBlocker blocker(m_studentList);
         m_studentList->clear();
-        m_studentList->addItems(names);
+        m_studentList->addItems(Roster::entries(students));
     }
+    showCharacterCounts(m_recordFile.load());
     displayComment();
 }
 
@@ -670,9 +671,43 @@ void MainWindow::startNewTerm()
     });
 }
 
+void MainWindow::showCharacterCounts(const IniDocument& record)
+{
+    // One pass over the comments, not one per student: a class of 1000 shows at once.
+    const QStringList comments = record.values(RecordFile::kCommentSection, roster());
+    for (int row = 0; row < m_studentList->count(); ++row) {
+        QListWidgetItem* item = m_studentList->item(row);
+        const QString name = item->text();
+        const QString& comment = comments[row];
+        item->setData(StudentList::kCharacterCountRole,
+                      name.isEmpty() ? 0
+                                     : Comment::characterCount(name, Comment::displayText(name, comment)));
+    }
+    updateWrittenCount();
+}
+
+void MainWindow::updateWrittenCount()
+{
+    int students = 0;
+    int written = 0;
+    for (int row = 0; row < m_studentList->count(); ++row) {
+        const QListWidgetItem* item = m_studentList->item(row);
+        if (item->text().isEmpty())
+            continue;
+        ++students;
+        written += item->data(StudentList::kCharacterCountRole).toInt() > 0 ? 1 : 0;
+    }
+    m_writtenCount->setText(QStringLiteral("已写 %1/%2 人").arg(written).arg(students));
+}
+
 void MainWindow::onEditorChanged()
 {
     updateCharacterCount();
+    if (const QList<QListWidgetItem*> selected = m_studentList->selectedItems(); !selected.isEmpty()) {
+        selected.first()->setData(StudentList::kCharacterCountRole,
+                                  Comment::characterCount(currentStudent(), m_commentEditor->toPlainText()));
+        updateWrittenCount();
+    }
     const QString name = currentStudent();
     if (name.isEmpty())
         return;
@@ -685,7 +720,7 @@ void MainWindow::updateCharacterCount()
 {
     m_characterCount->setText(
         QStringLiteral("评语字数：%1")
-            .arg(commentCharacterCount(m_commentEditor->toPlainText(), currentStudent())));
+            .arg(Comment::characterCount(currentStudent(), m_commentEditor->toPlainText())));
 }
 
 bool MainWindow::isManualMode() const
@@ -834,6 +869,7 @@ void MainWindow::runComposition()
             selectStudent(0);
         }
         displayComment();
+        showCharacterCounts(m_recordFile.load());
         progress(100);
     });
     if (!completed)
@@ -858,7 +894,9 @@ void MainWindow::undoLastGeneration()
     const bool restored = UiGuard::run(this, [this] {
         RecordBackup::restore(m_lastGenerationBackup, m_recordFile.path());
         const int row = m_studentList->currentRow();
-        replaceRoster(NameList::split(m_recordFile.read(RecordFile::kRosterSection, RecordFile::kRosterKey)));
+        const IniDocument record = m_recordFile.load();
+        replaceRoster(Roster::details(
+            record, NameList::split(record.value(RecordFile::kRosterSection, RecordFile::kRosterKey))));
         if (row >= 0 && row < m_studentList->count())
             selectStudent(row);
         m_wizard->loadMemberLabels(m_recordFile);

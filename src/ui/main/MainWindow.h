@@ -2,6 +2,7 @@
 
 #include "store/CommentLibraries.h"
 #include "store/RecordFile.h"
+#include "store/Student.h"
 
 #include <QWidget>
 
@@ -43,8 +44,10 @@ public:
     QStringList roster() const;
     // The name in the selected row, or the empty text when no row (or the empty entry) is selected.
     QString currentStudent() const;
+    // The roster with each student's 学号 and 性别, in student-list order.
+    const Students& students() const { return m_students; }
     // A confirmed roster replaces the student list; no row is left selected, so nobody is current.
-    void replaceRoster(const QStringList& names);
+    void replaceRoster(const Students& students);
     // Selects the row and shows that student's comment.
     void selectStudent(int row);
     // Puts the current student's stored comment into the editor, with the name prefix when the
@@ -85,6 +88,9 @@ private:
     void runComposition();
     void undoLastGeneration();
 
+    // Each row's 字数, from one reading of the record file, and the line of how many are written.
+    void showCharacterCounts(const IniDocument& record);
+    void updateWrittenCount();
     void onEditorChanged();
     void updateCharacterCount();
     void onLibrarySentenceSelected(Category category, int row);
@@ -110,6 +116,7 @@ private:
     QString m_shippedDir;
     RecordFile m_recordFile;
     CommentLibraries m_libraries;
+    Students m_students;
 
     QListWidget* m_studentList = nullptr;
     QPlainTextEdit* m_commentEditor = nullptr;
@@ -117,6 +124,7 @@ private:
     QLabel* m_lastTermComment = nullptr;
     QWidget* m_libraryArea = nullptr; // the search row and the library tabs, shown in manual mode
     LibrarySearchBox* m_searchBox = nullptr;
+    QLabel* m_writtenCount = nullptr;
     QTabWidget* m_libraryTabs = nullptr;
     std::array<QListWidget*, kCategoryCount> m_libraryLists{};
     GenerationWizard* m_wizard = nullptr;

@@ -3,6 +3,7 @@
 #include "store/NameList.h"
 #include "store/RecordFile.h"
 #include "store/Roster.h"
+#include "store/RosterImport.h"
 #include "ui/common/Dialogs.h"
 #include "ui/common/Fonts.h"
 #include "ui/common/UiGuard.h"
@@ -10,26 +11,23 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPushButton>
-#include <QScrollBar>
 #include <QShowEvent>
 #include <QStyle>
+#include <QTableWidget>
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <iterator>
 
 namespace {
 
-constexpr int kColumns = 6;
-constexpr int kVisibleRows = 9;
-constexpr QSize kCell(96, 24);
+constexpr int kVisibleRows = 12;
+constexpr int kRowHeight = 24;
 
 QLabel* label(const char* objectName, const QString& text, QWidget* parent)
 {
@@ -55,12 +53,22 @@ QLineEdit* lineEdit(const char* objectName, QWidget* parent)
     return edit;
 }
 
+// Names in quotes; past `shown` of them the rest are counted: "“王浩”、“李娜”等 12 个".
 QString quotedNames(const QStringList& names, int shown)
 {
     QStringList quoted;
     for (const QString& name : names.first(std::min<qsizetype>(shown, names.size())))
         quoted.append(QStringLiteral("“%1”").arg(name));
-    return quoted.join(u'、') + (names.size() > shown ? QStringLiteral("等") : QString());
+    return quoted.join(u'、') +
+           (names.size() > shown ? QStringLiteral("等 %1 个").arg(names.size()) : QString());
+}
+
+QTableWidgetItem* cell(const QString& text)
+{
+    auto* item = new QTableWidgetItem(text);
+    // A long name is shown whole in its widened column, and in the tip as well.
+    item->setToolTip(text);
+    return item;
 }
 
 } // namespace
@@ -79,35 +87,46 @@ RosterDialog::RosterDialog(const RecordFile& recordFile, MainWindow* mainWindow)
     hint->setStyleSheet(QStringLiteral("color: navy;"));
     m_nameBox = lineEdit("suiEdit1", this);
     auto* addButton = button("Button2", QStringLiteral("确认添加"), QStyle::SP_DialogApplyButton, this);
-    auto* importHint = label(
-        "Label5", QStringLiteral("选择文件导入，文本文件格式，后缀为txt，一行一个人名，人数无限制"), this);
+    auto* insertButton = button("btnInsert", QStringLiteral("插入到选中行前"), QStyle::SP_ArrowRight, this);
+    auto* importHint = label("Label5",
+                             QStringLiteral("选择文件导入：文本文件（一行一个人名）、CSV 文件或 Excel 工作簿"
+                                            "（.xlsx），可带学号、性别列"),
+                             this);
     importHint->setStyleSheet(QStringLiteral("color: navy;"));
     auto* importButton = button("Button1", QStringLiteral("选择文件"), QStyle::SP_DialogOpenButton, this);
     m_fileBox = lineEdit("Edit2", this);
     m_fileBox->setReadOnly(true);
 
-    m_rosterList = new QListWidget(this);
+    m_rosterList = new QTableWidget(0, 3, this);
     m_rosterList->setObjectName(QStringLiteral("suiListBox1"));
+    m_rosterList->setHorizontalHeaderLabels(
+        {QStringLiteral("学号"), QStringLiteral("姓名"), QStringLiteral("性别")});
     m_rosterList->setFont(Fonts::font(Fonts::kSong, 16));
-    m_rosterList->setStyleSheet(QStringLiteral("QListWidget { background: #FBFDFF; color: black; }"));
+    m_rosterList->setStyleSheet(QStringLiteral("QTableWidget { background: #FBFDFF; color: black; }"));
     m_rosterList->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    // Six names to a row, in roster order, scrolling down for a long class.
-    m_rosterList->setFlow(QListView::LeftToRight);
-    m_rosterList->setWrapping(true);
-    m_rosterList->setResizeMode(QListView::Adjust);
-    m_rosterList->setUniformItemSizes(true);
-    m_rosterList->setGridSize(kCell);
-    m_rosterList->setTextElideMode(Qt::ElideRight);
-    m_rosterList->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    m_rosterList->setFixedSize(kColumns * kCell.width() +
-                                   m_rosterList->verticalScrollBar()->sizeHint().width() +
-                                   2 * m_rosterList->frameWidth() + 2,
-                               kVisibleRows * kCell.height() + 2 * m_rosterList->frameWidth() + 2);
+    m_rosterList->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_rosterList->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
+    m_rosterList->verticalHeader()->setDefaultSectionSize(kRowHeight);
+    m_rosterList->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_rosterList->horizontalHeader()->setSectionResizeMode(NumberColumn, QHeaderView::Interactive);
+    m_rosterList->horizontalHeader()->setSectionResizeMode(NameColumn, QHeaderView::Stretch);
+    m_rosterList->horizontalHeader()->setSectionResizeMode(GenderColumn, QHeaderView::Fixed);
+    m_rosterList->setColumnWidth(NumberColumn, 150);
+    m_rosterList->setColumnWidth(GenderColumn, 56);
+    m_rosterList->setTextElideMode(Qt::ElideNone);
+    m_rosterList->setFixedSize(600, (kVisibleRows + 1) * kRowHeight + 2 * m_rosterList->frameWidth() + 4);
 
+    m_count = label("lblCount", QString(), this);
+    auto* upButton = button("btnUp", QStringLiteral("上移"), QStyle::SP_ArrowUp, this);
+    auto* downButton = button("btnDown", QStringLiteral("下移"), QStyle::SP_ArrowDown, this);
+    auto* sortButton = button("btnSortByNumber", QStringLiteral("按学号排序"), QStyle::SP_ArrowDown, this);
     auto* clearButton = button("BitBtn1", QStringLiteral("清空全部名单"), QStyle::SP_DialogResetButton, this);
     auto* deleteButton = button("btn2", QStringLiteral("删除选择名单"), QStyle::SP_TrashIcon, this);
     auto* deleteHint =
-        label("label2", QStringLiteral("※允许批量删除：鼠标左键选择同时按下Ctrl键或者Shift键。"), this);
+        label("label2",
+              QStringLiteral(
+                  "※允许批量删除：鼠标左键选择同时按下Ctrl键或者Shift键。双击学号、姓名或性别可以修改。"),
+              this);
     auto* encodingHint =
         label("Label3", QStringLiteral("※如果出现乱码，请尝试先将该TXT另存为ANSI格式。"), this);
     for (QLabel* small : {deleteHint, encodingHint})
@@ -119,14 +138,22 @@ RosterDialog::RosterDialog(const RecordFile& recordFile, MainWindow* mainWindow)
     confirmButton->setStyleSheet(QStringLiteral("QPushButton { color: #E01010; padding: 8px; }"));
 
     auto* entry = new QGridLayout;
-    entry->addWidget(hint, 0, 0, 1, 3);
+    entry->addWidget(hint, 0, 0, 1, 4);
     entry->addWidget(label("label4", QStringLiteral("直接输入："), this), 1, 0);
     entry->addWidget(m_nameBox, 1, 1);
     entry->addWidget(addButton, 1, 2);
-    entry->addWidget(importHint, 2, 0, 1, 3);
-    entry->addWidget(m_fileBox, 3, 0, 1, 2);
-    entry->addWidget(importButton, 3, 2);
+    entry->addWidget(insertButton, 1, 3);
+    entry->addWidget(importHint, 2, 0, 1, 4);
+    entry->addWidget(m_fileBox, 3, 0, 1, 3);
+    entry->addWidget(importButton, 3, 3);
     entry->setColumnStretch(1, 1);
+
+    auto* orderButtons = new QHBoxLayout;
+    orderButtons->addWidget(m_count);
+    orderButtons->addStretch();
+    orderButtons->addWidget(upButton);
+    orderButtons->addWidget(downButton);
+    orderButtons->addWidget(sortButton);
 
     auto* listButtons = new QHBoxLayout;
     listButtons->addWidget(clearButton);
@@ -137,6 +164,7 @@ RosterDialog::RosterDialog(const RecordFile& recordFile, MainWindow* mainWindow)
     layout->setContentsMargins(16, 14, 16, 16);
     layout->addLayout(entry);
     layout->addSpacing(6);
+    layout->addLayout(orderButtons);
     layout->addWidget(m_rosterList);
     layout->addLayout(listButtons);
     layout->addWidget(deleteHint);
@@ -145,15 +173,19 @@ RosterDialog::RosterDialog(const RecordFile& recordFile, MainWindow* mainWindow)
     layout->addWidget(confirmButton);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
-    m_nameBox->installEventFilter(this);
-    m_fileBox->installEventFilter(this);
-    connect(m_nameBox, &QLineEdit::returnPressed, this, &RosterDialog::addNameBoxNames);
-    connect(m_fileBox, &QLineEdit::returnPressed, this, &RosterDialog::addNameBoxNames);
-    connect(addButton, &QPushButton::clicked, this, &RosterDialog::addNameBoxNames);
+    connect(m_nameBox, &QLineEdit::returnPressed, this, [this] { addNameBoxNames(false); });
+    connect(m_fileBox, &QLineEdit::returnPressed, this, [this] { addNameBoxNames(false); });
+    connect(addButton, &QPushButton::clicked, this, [this] { addNameBoxNames(false); });
+    connect(insertButton, &QPushButton::clicked, this, [this] { addNameBoxNames(true); });
     connect(importButton, &QPushButton::clicked, this, &RosterDialog::importFile);
+    connect(upButton, &QPushButton::clicked, this, [this] { moveSelected(-1); });
+    connect(downButton, &QPushButton::clicked, this, [this] { moveSelected(1); });
+    connect(sortButton, &QPushButton::clicked, this, &RosterDialog::sortByNumber);
     connect(deleteButton, &QPushButton::clicked, this, &RosterDialog::deleteSelected);
     connect(clearButton, &QPushButton::clicked, this, &RosterDialog::clearAll);
     connect(confirmButton, &QPushButton::clicked, this, &RosterDialog::confirm);
+    connect(m_rosterList, &QTableWidget::cellChanged, this, &RosterDialog::onCellEdited);
+    showRows();
 }
 
 QString RosterDialog::innerBlanksQuestion(const QStringList& namesWithBlanks)
@@ -171,107 +203,282 @@ void RosterDialog::showEvent(QShowEvent* event)
     if (event->spontaneous())
         return;
     // Every showing starts from the student list; the empty entry of an empty roster is nobody.
-    m_rosterList->clear();
-    for (const QString& name : m_mainWindow->roster()) {
-        if (!name.isEmpty())
-            appendRow(name);
+    m_rows.clear();
+    m_shown.clear();
+    for (const Student& student : m_mainWindow->students()) {
+        if (student.name.isEmpty())
+            continue;
+        m_rows.append({student, student.name});
+        m_shown.append(student);
     }
+    showRows();
 }
 
-bool RosterDialog::eventFilter(QObject* watched, QEvent* event)
+void RosterDialog::reject()
 {
-    if (event->type() == QEvent::MouseButtonPress && (watched == m_nameBox || watched == m_fileBox))
+    Students current;
+    for (const Row& row : m_rows)
+        current.append(row.student);
+    if (current != m_shown && !Dialogs::question(this, QCoreApplication::applicationName(), kDiscardQuestion))
+        return;
+    QDialog::reject();
+}
+
+QStringList RosterDialog::listedEntries() const
+{
+    QStringList entries;
+    for (const Row& row : m_rows)
+        entries.append(row.student.name);
+    return entries;
+}
+
+QList<int> RosterDialog::selectedRows() const
+{
+    QList<int> rows;
+    for (const QModelIndex& index : m_rosterList->selectionModel()->selectedRows())
+        rows.append(index.row());
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
+void RosterDialog::showRows(const QList<int>& selected)
+{
+    {
+        const QSignalBlocker blocker(m_rosterList);
+        m_rosterList->clearContents();
+        m_rosterList->setRowCount(static_cast<int>(m_rows.size()));
+        for (int row = 0; row < m_rows.size(); ++row) {
+            const Student& student = m_rows[row].student;
+            m_rosterList->setItem(row, NumberColumn, cell(student.number));
+            m_rosterList->setItem(row, NameColumn, cell(student.name));
+            m_rosterList->setItem(row, GenderColumn, cell(student.gender));
+        }
+    }
+    m_rosterList->clearSelection();
+    for (const int row : selected) {
+        m_rosterList->selectionModel()->select(m_rosterList->model()->index(row, 0),
+                                               QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    }
+    if (!selected.isEmpty())
+        m_rosterList->scrollTo(m_rosterList->model()->index(selected.back(), NameColumn));
+    m_count->setText(QStringLiteral("共 %1 人").arg(m_rows.size()));
+}
+
+void RosterDialog::addNameBoxNames(bool atSelection)
+{
+    Roster::NameBoxNames input;
+    if (!UiGuard::run(this, [&] { input = Roster::fromNameBox(m_nameBox->text()); }))
+        return;
+    const QList<int> selected = selectedRows();
+    const int position = atSelection && !selected.isEmpty() ? selected.front() : -1;
+    reportUnreadRows(input.unreadRows);
+    // The box empties once its names are in; what could not be added stays to be corrected.
+    if (addStudents(input.students, input.pasted ? Origin::Pasted : Origin::Typed, position))
         m_nameBox->clear();
-    return QDialog::eventFilter(watched, event);
-}
-
-void RosterDialog::addNameBoxNames()
-{
-    const Roster::NameBoxNames input = Roster::fromNameBox(m_nameBox->text());
-    addNames(input.names, input.pasted ? Origin::Pasted : Origin::Typed);
     m_nameBox->setFocus();
 }
 
 void RosterDialog::importFile()
 {
-    const auto path = Dialogs::getOpenFileName(this, QStringLiteral("选择名单文件"),
-                                               QStringLiteral("列表文件(*.txt *.csv)"));
+    const auto path = Dialogs::getOpenFileName(
+        this, QStringLiteral("选择名单文件"),
+        QStringLiteral(
+            "名单文件(*.txt *.csv *.xlsx);;文本文件(*.txt);;CSV 文件(*.csv);;Excel 工作簿(*.xlsx)"));
     if (!path)
         return;
     m_fileBox->setText(QDir::toNativeSeparators(*path));
-    QStringList names;
-    if (UiGuard::run(this, [&] { names = Roster::fromFile(*path); }))
-        addNames(names, Origin::Imported);
+    RosterImport::Result imported;
+    if (!UiGuard::run(this, [&] { imported = RosterImport::fromFile(*path); }))
+        return;
+    reportUnreadRows(imported.unreadRows);
+    addStudents(imported.students, Origin::Imported, -1);
 }
 
-void RosterDialog::addNames(QStringList names, Origin origin)
+void RosterDialog::reportUnreadRows(const QList<int>& rows)
+{
+    if (rows.isEmpty())
+        return;
+    QStringList numbers;
+    for (const int row : rows)
+        numbers.append(QString::number(row));
+    Dialogs::message(this, QCoreApplication::applicationName(),
+                     QStringLiteral("第 %1 行没有姓名，没有导入；其余的学生照常导入。")
+                         .arg(quotedNames(numbers, 10).remove(u'“').remove(u'”')),
+                     Dialogs::Icon::Information);
+}
+
+bool RosterDialog::addStudents(Students students, Origin origin, int position)
 {
     if (origin != Origin::Typed) {
         QStringList withBlanks;
-        std::copy_if(names.cbegin(), names.cend(), std::back_inserter(withBlanks), Roster::hasInnerBlanks);
+        for (const Student& student : students) {
+            if (Roster::hasInnerBlanks(student.name))
+                withBlanks.append(student.name);
+        }
         if (!withBlanks.isEmpty() &&
             Dialogs::question(this, QCoreApplication::applicationName(), innerBlanksQuestion(withBlanks)))
-            names = Roster::withoutInnerBlanks(names);
+            students = Roster::withoutInnerBlanks(students);
     }
-    const Roster::KeyCheck check = Roster::checkKeys(names);
+    const Roster::KeyCheck check = Roster::checkKeys(Roster::entries(students));
     if (!check.refused.isEmpty()) {
         Dialogs::message(this, QCoreApplication::applicationName(),
                          QStringLiteral("%1 不能作为记录文件中的姓名，没有添加：姓名不能含有“=”或换行，"
                                         "也不能以“[”开头。其余的姓名照常添加。")
                              .arg(quotedNames(check.refused, 10)),
                          Dialogs::Icon::Information);
+        students.removeIf([&](const Student& s) { return check.refused.contains(s.name); });
     }
-    for (const QString& name : check.usable) {
-        if (origin == Origin::Imported) {
-            appendRow(name);
-            continue;
+    const Students ready = resolveRepeats(students);
+    if (ready.isEmpty())
+        return false;
+    const int at = position < 0 ? static_cast<int>(m_rows.size()) : position;
+    QList<int> selected;
+    for (int i = 0; i < ready.size(); ++i) {
+        m_rows.insert(at + i, Row{ready[i], QString()});
+        if (origin != Origin::Imported)
+            selected.append(at + i);
+    }
+    // Rows selected before stay selected, moved along with the rows inserted above them.
+    for (const int row : selectedRows())
+        selected.append(row < at ? row : row + static_cast<int>(ready.size()));
+    showRows(selected);
+    if (origin == Origin::Imported)
+        m_rosterList->scrollTo(m_rosterList->model()->index(at + static_cast<int>(ready.size()) - 1, 0));
+    return true;
+}
+
+Students RosterDialog::resolveRepeats(const Students& incoming)
+{
+    const QStringList listed = listedEntries();
+    const QStringList repeated = Roster::repeatedNames(listed, incoming);
+    if (repeated.isEmpty())
+        return incoming;
+    QList<qsizetype> repeats;
+    QStringList seen = listed;
+    for (qsizetype i = 0; i < incoming.size(); ++i) {
+        if (Roster::repeatedNames(seen, {incoming[i]}).isEmpty())
+            seen.append(incoming[i].name);
+        else
+            repeats.append(i);
+    }
+    if (repeats.size() == 1) {
+        // One student of a name already listed: the offered entry can be edited before it is added.
+        Students ready = incoming;
+        Student& student = ready[repeats.front()];
+        const std::optional<QString> entry =
+            Dialogs::getText(this, QCoreApplication::applicationName(),
+                             QStringLiteral("名单中已有“%1”。%2\n同名的学生需要不同的名称，可以修改后添加：")
+                                 .arg(student.name, kRepeatedQuestion),
+                             Roster::distinctEntry(student.name, student.number, seen));
+        const QString name = entry ? RosterImport::trimmed(*entry).toString() : QString();
+        const QString problem = entry ? Roster::entryProblem(name, seen) : QString();
+        if (!problem.isEmpty())
+            UiGuard::showError(this, problem + QStringLiteral("，没有添加"));
+        if (!entry || !problem.isEmpty()) {
+            ready.removeAt(repeats.front());
+            return ready;
         }
-        if (isListed(name) &&
-            !Dialogs::question(this, QCoreApplication::applicationName(), kRepeatedQuestion))
-            continue;
-        appendRow(name)->setSelected(true);
+        student.name = name;
+        return ready;
     }
-    if (m_rosterList->count() > 0)
-        m_rosterList->scrollToItem(m_rosterList->item(m_rosterList->count() - 1));
+    const bool keep = Dialogs::question(
+        this, QCoreApplication::applicationName(),
+        QStringLiteral("%1已在名单中。%2\n\n选“是”：以不同的名称添加，如“%3”，之后可以双击改名；\n"
+                       "选“否”：跳过这些姓名。")
+            .arg(quotedNames(repeated, 10), kRepeatedQuestion,
+                 Roster::distinctEntry(repeated.front(), QString(), listed + repeated)));
+    return Roster::withDistinctEntries(listed, incoming, keep);
 }
 
-QListWidgetItem* RosterDialog::appendRow(const QString& name)
+void RosterDialog::onCellEdited(int row, int column)
 {
-    auto* item = new QListWidgetItem(name, m_rosterList);
-    // A long name is cut short to its column; the tip shows it whole.
-    item->setSizeHint(kCell);
-    item->setToolTip(name);
-    return item;
+    const QString text = RosterImport::trimmed(m_rosterList->item(row, column)->text()).toString();
+    Row& edited = m_rows[row];
+    if (column == NumberColumn) {
+        edited.student.number = text;
+    } else if (column == GenderColumn) {
+        edited.student.gender = text;
+    } else if (text != edited.student.name) {
+        QStringList others = listedEntries();
+        others.removeAt(row);
+        if (const QString problem = Roster::entryProblem(text, others); !problem.isEmpty())
+            UiGuard::showError(this, problem);
+        else if (edited.shownAs.isEmpty() ||
+                 Dialogs::question(this, QCoreApplication::applicationName(),
+                                   QStringLiteral("把“%1”改名为“%2”吗？\n评语、学号和性别会随之移到新名字下"
+                                                  "（名单确认时保存）。")
+                                       .arg(edited.student.name, text)))
+            edited.student.name = text;
+    }
+    // The cell shows what is kept: trimmed, or the old name after a refusal.
+    const QSignalBlocker blocker(m_rosterList);
+    const Student& kept = edited.student;
+    m_rosterList->item(row, column)
+        ->setText(column == NumberColumn ? kept.number
+                  : column == NameColumn ? kept.name
+                                         : kept.gender);
 }
 
-bool RosterDialog::isListed(const QString& name) const
+void RosterDialog::moveSelected(int step)
 {
-    for (int row = 0; row < m_rosterList->count(); ++row) {
-        if (NameList::sameName(m_rosterList->item(row)->text(), name))
-            return true;
+    QList<int> selected = selectedRows();
+    if (selected.isEmpty() || (step < 0 && selected.front() == 0) ||
+        (step > 0 && selected.back() == m_rows.size() - 1))
+        return;
+    if (step > 0)
+        std::reverse(selected.begin(), selected.end());
+    for (int& row : selected) {
+        m_rows.swapItemsAt(row, row + step);
+        row += step;
     }
-    return false;
+    showRows(selected);
+}
+
+void RosterDialog::sortByNumber()
+{
+    Students students;
+    for (const Row& row : m_rows)
+        students.append(row.student);
+    // Entries are distinct, so each sorted student finds its own row.
+    const Students sorted = Roster::sortedByNumber(students);
+    QList<Row> rows;
+    for (const Student& student : sorted) {
+        const auto it = std::find_if(m_rows.cbegin(), m_rows.cend(),
+                                     [&](const Row& row) { return row.student.name == student.name; });
+        rows.append(*it);
+    }
+    m_rows = rows;
+    showRows();
 }
 
 void RosterDialog::deleteSelected()
 {
-    qDeleteAll(m_rosterList->selectedItems());
+    const QList<int> selected = selectedRows();
+    for (auto it = selected.crbegin(); it != selected.crend(); ++it)
+        m_rows.removeAt(*it);
+    showRows();
 }
 
 void RosterDialog::clearAll()
 {
-    if (Dialogs::question(this, QCoreApplication::applicationName(), kClearQuestion))
-        m_rosterList->clear();
+    if (!Dialogs::question(this, QCoreApplication::applicationName(), kClearQuestion))
+        return;
+    m_rows.clear();
+    showRows();
 }
 
 void RosterDialog::confirm()
 {
-    QStringList names;
-    for (int row = 0; row < m_rosterList->count(); ++row)
-        names.append(m_rosterList->item(row)->text());
+    Students students;
+    QList<Roster::Rename> renames;
+    for (const Row& row : m_rows) {
+        students.append(row.student);
+        if (!row.shownAs.isEmpty() && row.shownAs != row.student.name)
+            renames.append({row.shownAs, row.student.name});
+    }
     // Stored first: a roster the record file refused never reaches the student list.
-    if (!UiGuard::run(this, [&] { Roster::store(m_recordFile, names); }))
+    if (!UiGuard::run(this, [&] { Roster::store(m_recordFile, students, renames); }))
         return;
-    m_mainWindow->replaceRoster(names);
+    m_mainWindow->replaceRoster(students);
     accept();
 }

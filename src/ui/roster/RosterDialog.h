@@ -1,16 +1,18 @@
 #pragma once
 
+#include "store/Student.h"
+
 #include <QDialog>
 
 class MainWindow;
+class QLabel;
 class QLineEdit;
-class QListWidget;
-class QListWidgetItem;
+class QTableWidget;
 class RecordFile;
 
-// The roster dialog: the teacher types, pastes, imports, deletes and clears names on a copy of the
-// student list. Only the confirm button stores the copy and hands it to the main window; closing the
-// dialog any other way drops it.
+// The roster dialog: the teacher types, pastes, imports, orders, edits, deletes and clears students
+// on a copy of the student list. Only the confirm button stores the copy and hands it to the main
+// window; closing the dialog any other way drops it, after asking when something was changed.
 class RosterDialog : public QDialog
 {
     Q_OBJECT
@@ -19,11 +21,23 @@ public:
 
     static inline const QString kRepeatedQuestion = QStringLiteral("该名单重复，还添加吗？");
     static inline const QString kClearQuestion = QStringLiteral("将全部清空名单列表，确认吗？");
+    static inline const QString kDiscardQuestion = QStringLiteral("名单已修改但尚未确认，放弃修改吗？");
     static QString innerBlanksQuestion(const QStringList& namesWithBlanks);
+
+    // The roster list's columns.
+    enum Column
+    {
+        NumberColumn,
+        NameColumn,
+        GenderColumn,
+    };
+
+public slots:
+    // Esc and the close box: unconfirmed changes are dropped only when the teacher says so.
+    void reject() override;
 
 protected:
     void showEvent(QShowEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     enum class Origin
@@ -32,20 +46,38 @@ private:
         Pasted,
         Imported,
     };
+    // A row of the roster list: the student, and the entry it had when the dialog was shown (empty
+    // for a student added since), so a rename can take the comment along.
+    struct Row
+    {
+        Student student;
+        QString shownAs;
+    };
 
-    void addNameBoxNames();
+    void addNameBoxNames(bool atSelection);
     void importFile();
-    // Appends names: typed and pasted ones ask about repeats and are selected, imported ones are not.
-    void addNames(QStringList names, Origin origin);
-    QListWidgetItem* appendRow(const QString& name);
-    bool isListed(const QString& name) const;
+    // Adds students at `position` (the end when -1); returns whether any was added. Typed and pasted
+    // ones are selected, imported ones are not.
+    bool addStudents(Students students, Origin origin, int position);
+    Students resolveRepeats(const Students& incoming);
+    void reportUnreadRows(const QList<int>& rows);
+    void onCellEdited(int row, int column);
+    void moveSelected(int step);
+    void sortByNumber();
     void deleteSelected();
     void clearAll();
     void confirm();
+
+    QStringList listedEntries() const;
+    QList<int> selectedRows() const;
+    void showRows(const QList<int>& selected = {});
 
     const RecordFile& m_recordFile;
     MainWindow* m_mainWindow;
     QLineEdit* m_nameBox = nullptr;
     QLineEdit* m_fileBox = nullptr;
-    QListWidget* m_rosterList = nullptr;
+    QTableWidget* m_rosterList = nullptr;
+    QLabel* m_count = nullptr;
+    QList<Row> m_rows;
+    Students m_shown; // the roster as the dialog was shown: what "changed" is measured against
 };

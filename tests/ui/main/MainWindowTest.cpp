@@ -5,6 +5,7 @@
 #include "store/CommentLibraries.h"
 #include "ui/common/Dialogs.h"
 #include "ui/common/UiGuard.h"
+#include "ui/main/StudentList.h"
 #include "ui/wizard/GenerationWizard.h"
 
 #include <QApplication>
@@ -95,7 +96,7 @@ TEST_F(MainWindowTest, withNobodySelectedTheEditorTakesNoTypingUntilAStudentIsCh
     QTest::keyClicks(editor(), QStringLiteral("abc"));
     EXPECT_EQ(recordValue(QStringLiteral("py"), QStringLiteral("张三")), QStringLiteral("张三：abc"));
 
-    window().replaceRoster({QStringLiteral("张三"), QStringLiteral("李四")});
+    window().replaceRoster({{QStringLiteral("张三"), {}, {}}, {QStringLiteral("李四"), {}, {}}});
     EXPECT_TRUE(editor()->isReadOnly()) << "a roster confirmed anew leaves nobody selected";
     EXPECT_TRUE(editor()->toPlainText().isEmpty());
 }
@@ -358,4 +359,41 @@ TEST(ErrorBox, appendsAFullStopOnlyAfterCharactersThatSortAfterIt)
     EXPECT_EQ(UiGuard::errorText(QStringLiteral("Stop!")), QStringLiteral("Stop!"));
     EXPECT_EQ(UiGuard::errorText(QStringLiteral("List index out of bounds (99)")),
               QStringLiteral("List index out of bounds (99)"));
+}
+
+TEST_F(MainWindowTest, studentListShowsWhoHasACommentAndFindsAStudentByNameOrPinyinInitials)
+{
+    writeRecord(
+        QStringLiteral("[md]\r\nmd=张伟 王浩 李娜 欧阳娜娜\r\n[py]\r\n王浩=王浩：好学生\r\n李娜=李娜：\r\n"));
+    start();
+    window().show();
+    QListWidget* list = studentList();
+    auto written = [&] {
+        QList<int> counts;
+        for (int row = 0; row < list->count(); ++row)
+            counts.append(list->item(row)->data(StudentList::kCharacterCountRole).toInt());
+        return counts;
+    };
+    auto* line = find<QLabel>(QStringLiteral("lblWritten"));
+    EXPECT_EQ(written(), (QList<int>{0, 3, 0, 0}));
+    EXPECT_EQ(line->text(), QStringLiteral("已写 1/4 人"));
+
+    // The first student is selected at start-up; what is typed shows in the row at once.
+    QTest::keyClicks(editor(), QStringLiteral("abcd"));
+    EXPECT_EQ(written(), (QList<int>{4, 3, 0, 0}));
+    EXPECT_EQ(line->text(), QStringLiteral("已写 2/4 人"));
+
+    // Pinyin initials, the start of a name typed through the input method, letters of any case.
+    list->setFocus();
+    QTest::keyClicks(list, QStringLiteral("oy"));
+    EXPECT_EQ(window().currentStudent(), QStringLiteral("欧阳娜娜"));
+    QTest::qWait(QApplication::keyboardInputInterval() + 50);
+    QInputMethodEvent event;
+    event.setCommitString(QStringLiteral("李"));
+    QApplication::sendEvent(list, &event);
+    EXPECT_EQ(window().currentStudent(), QStringLiteral("李娜"));
+    EXPECT_EQ(editor()->toPlainText(), QStringLiteral("李娜："));
+    QTest::qWait(QApplication::keyboardInputInterval() + 50);
+    QTest::keyClicks(list, QStringLiteral("WH"));
+    EXPECT_EQ(window().currentStudent(), QStringLiteral("王浩"));
 }

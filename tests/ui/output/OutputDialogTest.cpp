@@ -118,14 +118,14 @@ TEST_F(OutputDialogTest, showingTakesTheStudentListOfThatMoment)
     EXPECT_EQ(rows(), roster);
     clickRow(1);
 
-    window().replaceRoster({QStringLiteral("甲"), QStringLiteral("乙"), QStringLiteral("甲")});
+    window().replaceRoster({{QStringLiteral("甲"), {}, {}}, {QStringLiteral("乙"), {}, {}}});
     EXPECT_EQ(rows(), roster) << "an open dialog keeps the names it was shown with";
     EXPECT_EQ(selectedNames(), QStringList{QStringLiteral("王𠀾")});
 
     dialog()->close(); // the close box
     EXPECT_FALSE(dialog()->isVisible());
     openDialog();
-    EXPECT_EQ(rows(), QStringList({QStringLiteral("甲"), QStringLiteral("乙"), QStringLiteral("甲")}));
+    EXPECT_EQ(rows(), QStringList({QStringLiteral("甲"), QStringLiteral("乙")}));
     EXPECT_TRUE(selectedNames().isEmpty());
 }
 

@@ -1,7 +1,9 @@
 #include "support/TestSupport.h"
 #include "support/WindowFixture.h"
 
+#include "output/OutputFormat.h"
 #include "store/NameList.h"
+#include "store/XlsxSheet.h"
 #include "ui/common/Dialogs.h"
 #include "ui/roster/RosterDialog.h"
 
@@ -9,11 +11,13 @@
 #include <QClipboard>
 #include <QDir>
 #include <QInputMethodEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStringEncoder>
+#include <QTableWidget>
 #include <QTest>
 
 using TestSupport::gbk;
@@ -35,7 +39,7 @@ protected:
     }
     QLineEdit* nameBox() { return control<QLineEdit>("suiEdit1"); }
     QLineEdit* fileBox() { return control<QLineEdit>("Edit2"); }
-    QListWidget* rosterList() { return control<QListWidget>("suiListBox1"); }
+    QTableWidget* rosterList() { return control<QTableWidget>("suiListBox1"); }
     QListWidget* studentList() { return find<QListWidget>(QStringLiteral("suiListBox2")); }
 
     void press(const char* button) { click(control<QPushButton>(button)); }
@@ -46,11 +50,12 @@ protected:
         QApplication::processEvents();
     }
 
-    // A click into the name box empties it; then ASCII arrives as key presses, Chinese as the input
-    // method commits it.
+    // After a click into the name box, ASCII arrives as key presses, Chinese as the input method
+    // commits it.
     void type(const QString& text)
     {
         click(nameBox());
+        nameBox()->end(false);
         for (qsizetype i = 0; i < text.size();) {
             const bool ascii = text[i].unicode() < 0x80;
             qsizetype end = i;
@@ -85,12 +90,44 @@ protected:
         TestSupport::writeFile(filePath(name), bytes);
         return filePath(name);
     }
+    QRect cellRect(int row, int column = RosterDialog::NameColumn)
+    {
+        return rosterList()->visualRect(rosterList()->model()->index(row, column));
+    }
     void clickRow(int row, Qt::KeyboardModifiers modifiers = {})
     {
-        WindowFixture::clickRow(rosterList(), row, modifiers);
+        QTest::mouseClick(rosterList()->viewport(), Qt::LeftButton, modifiers, cellRect(row).center());
     }
-    QStringList rows() { return rowTexts(rosterList()); }
-    QStringList selectedRows() { return selectedRowTexts(rosterList()); }
+    // Double-click into a cell, select its text, type the new text and press Enter.
+    void editCell(int row, int column, const QString& text)
+    {
+        rosterList()->scrollTo(rosterList()->model()->index(row, column));
+        // A double click as the system delivers it: a click, then the second press as a double click.
+        const QPoint point = cellRect(row, column).center();
+        QTest::mouseClick(rosterList()->viewport(), Qt::LeftButton, {}, point);
+        QTest::mouseDClick(rosterList()->viewport(), Qt::LeftButton, {}, point);
+        auto* editor = rosterList()->viewport()->findChild<QLineEdit*>();
+        ASSERT_NE(editor, nullptr);
+        QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+        QInputMethodEvent event;
+        event.setCommitString(text);
+        QApplication::sendEvent(editor, &event);
+        QTest::keyClick(editor, Qt::Key_Return);
+        // The closed editor goes away with the next pass of the event loop.
+        QApplication::processEvents();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    QStringList column(int column, bool selectedOnly = false)
+    {
+        QStringList texts;
+        for (int row = 0; row < rosterList()->rowCount(); ++row) {
+            if (!selectedOnly || rosterList()->selectionModel()->isRowSelected(row))
+                texts.append(rosterList()->item(row, column)->text());
+        }
+        return texts;
+    }
+    QStringList rows() { return column(RosterDialog::NameColumn); }
+    QStringList selectedRows() { return column(RosterDialog::NameColumn, true); }
     QString storedRoster() { return recordValue(QStringLiteral("md"), QStringLiteral("md")); }
     // Texts of the boxes shown since the last call, the file dialog's caption left out.
     QStringList shownBoxes()
@@ -120,87 +157,181 @@ TEST_F(RosterDialogTest, opensModelessCentredOnTheMainWindowWithACopyOfTheStuden
     EXPECT_TRUE(selectedRows().isEmpty());
 }
 
-TEST_F(RosterDialogTest, typedNamesAreAppendedSelectedAndRepeatsAsked)
+TEST_F(RosterDialogTest, typedNamesAreAppendedSelectedAndRepeatsAskedAboutOnce)
 {
     startWith(kTwoStudents);
     open();
+    EXPECT_EQ(control<QLabel>("lblCount")->text(), QStringLiteral("共 2 人"));
     clickRow(0);
     type(QStringLiteral("  王五   赵六\u3000七  TOM 王五 "));
-    Dialogs::setNextAnswer(true);  // TOM repeats Tom
-    Dialogs::setNextAnswer(false); // 王五 repeats the name just added
+    Dialogs::setNextAnswer(false); // skip the repeated names
     QTest::keyClick(nameBox(), Qt::Key_Return);
-    EXPECT_EQ(shownBoxes(), QStringList(2, RosterDialog::kRepeatedQuestion));
-    EXPECT_EQ(rows(), (kTwoRows + QStringList{QStringLiteral("王五"), QStringLiteral("赵六\u3000七"),
-                                              QStringLiteral("TOM")}));
-    EXPECT_EQ(selectedRows(), (QStringList{QStringLiteral("张三"), QStringLiteral("王五"),
-                                           QStringLiteral("赵六\u3000七"), QStringLiteral("TOM")}));
-    EXPECT_EQ(nameBox()->text(), QStringLiteral("  王五   赵六\u3000七  TOM 王五 "));
+    QStringList shown = shownBoxes();
+    ASSERT_EQ(shown.size(), 1) << "one question for every repeated name";
+    EXPECT_TRUE(
+        shown[0].startsWith(QStringLiteral("“TOM”、“王五”已在名单中。") + RosterDialog::kRepeatedQuestion))
+        << shown[0].toStdString();
+    EXPECT_EQ(rows(), (kTwoRows + QStringList{QStringLiteral("王五"), QStringLiteral("赵六\u3000七")}));
+    EXPECT_EQ(selectedRows(),
+              (QStringList{QStringLiteral("张三"), QStringLiteral("王五"), QStringLiteral("赵六\u3000七")}));
+    EXPECT_TRUE(nameBox()->text().isEmpty()) << "the box empties after an add";
     EXPECT_TRUE(nameBox()->hasFocus());
+    EXPECT_EQ(control<QLabel>("lblCount")->text(), QStringLiteral("共 4 人"));
 
-    press("btn2");
-    EXPECT_EQ(rows(), QStringList{QStringLiteral("Tom")});
-
-    // The button adds like Enter; blanks alone add nothing and ask nothing.
-    type(QStringLiteral("   "));
+    // The same names again, added: each gets an entry of its own, never the same entry twice.
+    type(QStringLiteral("王五 赵六\u3000七"));
+    Dialogs::setNextAnswer(true);
     press("Button2");
-    EXPECT_EQ(rows(), QStringList{QStringLiteral("Tom")});
-    EXPECT_TRUE(shownBoxes().isEmpty());
+    EXPECT_EQ(shownBoxes().size(), 1);
+    EXPECT_EQ(rows().mid(4), (QStringList{QStringLiteral("王五(2)"), QStringLiteral("赵六\u3000七(2)")}));
 
-    // A click into either box empties the name box; Enter in the file box adds as well.
+    // One repeated name: the offered entry is edited before it is added; cancelling adds nothing.
+    type(QStringLiteral("张三"));
+    Dialogs::setNextAnswer(std::optional<QString>(QStringLiteral(" 张三(小) ")));
+    press("Button2");
+    shown = shownBoxes();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown[0].contains(RosterDialog::kRepeatedQuestion));
+    EXPECT_EQ(rows().last(), QStringLiteral("张三(小)"));
+    type(QStringLiteral("张三"));
+    Dialogs::setNextAnswer(std::optional<QString>());
+    press("Button2");
+    EXPECT_EQ(rows().size(), 7);
+    EXPECT_EQ(nameBox()->text(), QStringLiteral("张三")) << "names not added stay in the box";
+    Dialogs::setNextAnswer(std::optional<QString>(QStringLiteral("张三(小)")));
+    press("Button2");
+    EXPECT_EQ(shownBoxes().size(), 3) << "two offers, and an entry already listed refused with a message";
+    EXPECT_EQ(rows().size(), 7);
+
+    // A click into either box keeps what was typed; Enter in the file box adds as well.
+    QTest::keyClick(nameBox(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(nameBox(), Qt::Key_Delete);
     type(QStringLiteral("李四"));
     click(fileBox());
-    EXPECT_TRUE(nameBox()->text().isEmpty());
-    type(QStringLiteral("李四"));
+    click(nameBox());
+    EXPECT_EQ(nameBox()->text(), QStringLiteral("李四"));
     QTest::keyClick(fileBox(), Qt::Key_Return);
-    EXPECT_EQ(rows(), (QStringList{QStringLiteral("Tom"), QStringLiteral("李四")}));
+    EXPECT_EQ(rows().last(), QStringLiteral("李四"));
+
+    // Blanks alone add nothing and ask nothing.
+    type(QStringLiteral("   "));
+    press("Button2");
+    EXPECT_EQ(rows().size(), 8);
+    EXPECT_TRUE(shownBoxes().isEmpty());
 }
 
-TEST_F(RosterDialogTest, importTakesEveryCommonEncodingUnselectedAndWithoutQuestions)
+TEST_F(RosterDialogTest, importAddsUnselectedAndAsksOnceAboutAClassImportedTwice)
 {
     startWith(kTwoStudents);
     open();
-    const QString text = QStringLiteral("张三\r\n\r\n   \r\n\t王五 \r\n");
-    QStringEncoder utf16(QStringConverter::Utf16LE, QStringConverter::Flag::WriteBom);
-    const QStringList paths = {
-        writeImport(QStringLiteral("gbk.txt"), gbk(text)),
-        writeImport(QStringLiteral("utf8.txt"), text.toUtf8()),
-        writeImport(QStringLiteral("utf8bom.txt"), "\xEF\xBB\xBF" + text.toUtf8()),
-        writeImport(QStringLiteral("utf16.txt"), utf16.encode(text)),
-    };
-    QStringList expected = kTwoRows;
-    for (const QString& path : paths) {
-        importFile(path);
-        expected += {QStringLiteral("张三"), QStringLiteral("王五")};
-        EXPECT_EQ(rows(), expected) << path.toStdString();
-        EXPECT_EQ(fileBox()->text(), QDir::toNativeSeparators(path));
-    }
-    importFile(paths.front());
-    EXPECT_EQ(rows().size(), expected.size() + 2) << "a second import adds every name again";
+    const QString path =
+        writeImport(QStringLiteral("名单.txt"), gbk(QStringLiteral("李四\r\n\r\n   \r\n\t王五 \r\n")));
+    importFile(path);
+    EXPECT_EQ(rows(), (kTwoRows + QStringList{QStringLiteral("李四"), QStringLiteral("王五")}));
+    EXPECT_EQ(fileBox()->text(), QDir::toNativeSeparators(path));
     EXPECT_TRUE(selectedRows().isEmpty());
     EXPECT_TRUE(shownBoxes().isEmpty());
+
+    importFile(path, {false});
+    QStringList shown = shownBoxes();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown[0].startsWith(QStringLiteral("“李四”、“王五”已在名单中。"))) << shown[0].toStdString();
+    EXPECT_EQ(rows().size(), 4) << "skipped: the class is not doubled";
 
     // Cancelling the file dialog changes nothing.
     Dialogs::setNextFileName(std::nullopt);
     press("Button1");
-    EXPECT_EQ(rows().size(), expected.size() + 2);
-    EXPECT_EQ(fileBox()->text(), QDir::toNativeSeparators(paths.front()));
+    EXPECT_EQ(rows().size(), 4);
+    EXPECT_EQ(fileBox()->text(), QDir::toNativeSeparators(path));
+
+    // A file that is no list is refused by name, and nothing of it is added.
+    const QString binary =
+        writeImport(QStringLiteral("照片.txt"), QByteArray::fromHex("89504e470d0a1a0a00000000ff"));
+    importFile(binary);
+    shown = shownBoxes();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown[0].startsWith(QStringLiteral("“照片.txt”不是文本文件"))) << shown[0].toStdString();
+    EXPECT_EQ(rows().size(), 4);
 }
 
-TEST_F(RosterDialogTest, spreadsheetColumnsArriveAsCsvOrPasted)
+TEST_F(RosterDialogTest, spreadsheetColumnsArriveWithTheirNumbersAndGenders)
 {
     startWith(kTwoStudents);
     open();
     importFile(writeImport(QStringLiteral("class.csv"),
-                           gbk(QStringLiteral("学号,姓名,性别\r\n1,李四,女\r\n2,王五,男\r\n"))));
+                           gbk(QStringLiteral("学号,姓名,性别\r\n1,李四,女\r\n2,,\r\n3,王五,男\r\n"))));
+    EXPECT_EQ(shownBoxes(), QStringList{QStringLiteral("第 3 行没有姓名，没有导入；其余的学生照常导入。")});
     EXPECT_EQ(rows(), (kTwoRows + QStringList{QStringLiteral("李四"), QStringLiteral("王五")}));
+    EXPECT_EQ(column(RosterDialog::NumberColumn).mid(2),
+              (QStringList{QStringLiteral("1"), QStringLiteral("3")}));
+    EXPECT_EQ(column(RosterDialog::GenderColumn).mid(2),
+              (QStringList{QStringLiteral("女"), QStringLiteral("男")}));
 
-    paste(QStringLiteral("赵六\r\n钱七\r\n张三\r\n"));
-    Dialogs::setNextAnswer(false); // 张三 is listed already
+    // Three columns pasted from a spreadsheet are students, not nine names; the one repeat is offered
+    // an entry with its 学号.
+    paste(QStringLiteral("11\t赵六\t男\r\n12\t钱七\t女\r\n13\t张三\t男\r\n"));
+    Dialogs::setNextAnswer(std::optional<QString>(QStringLiteral("张三(13)")));
     QTest::keyClick(nameBox(), Qt::Key_Return);
-    EXPECT_EQ(shownBoxes(), QStringList{RosterDialog::kRepeatedQuestion});
-    EXPECT_EQ(rows(), (kTwoRows + QStringList{QStringLiteral("李四"), QStringLiteral("王五"),
-                                              QStringLiteral("赵六"), QStringLiteral("钱七")}));
-    EXPECT_EQ(selectedRows(), (QStringList{QStringLiteral("赵六"), QStringLiteral("钱七")}));
+    EXPECT_EQ(shownBoxes().size(), 1);
+    EXPECT_EQ(rows().mid(4),
+              (QStringList{QStringLiteral("赵六"), QStringLiteral("钱七"), QStringLiteral("张三(13)")}));
+    EXPECT_EQ(column(RosterDialog::NumberColumn).mid(4),
+              (QStringList{QStringLiteral("11"), QStringLiteral("12"), QStringLiteral("13")}));
+    EXPECT_EQ(selectedRows(), rows().mid(4));
+}
+
+TEST_F(RosterDialogTest, rowsAreOrderedEditedAndInsertedAndARenameTakesTheCommentAlong)
+{
+    startWith(QStringLiteral(
+        "[md]\r\nmd=王浩 李娜 迪丽努尔·艾力\r\n[py]\r\n王浩=王浩：好学生\r\n[xh]\r\n王浩=3\r\n李娜=1\r\n"));
+    window().show();
+    open();
+    EXPECT_EQ(column(RosterDialog::NumberColumn),
+              (QStringList{QStringLiteral("3"), QStringLiteral("1"), QString()}));
+    const QRect longName = cellRect(2);
+    EXPECT_GE(longName.width(),
+              rosterList()->fontMetrics().horizontalAdvance(QStringLiteral("迪丽努尔·艾力")))
+        << "a long name shows whole";
+
+    press("btnSortByNumber");
+    EXPECT_EQ(rows(),
+              (QStringList{QStringLiteral("李娜"), QStringLiteral("王浩"), QStringLiteral("迪丽努尔·艾力")}));
+    clickRow(2);
+    press("btnUp");
+    press("btnUp");
+    press("btnUp");
+    EXPECT_EQ(rows(),
+              (QStringList{QStringLiteral("迪丽努尔·艾力"), QStringLiteral("李娜"), QStringLiteral("王浩")}));
+    press("btnDown");
+    EXPECT_EQ(rows().first(), QStringLiteral("李娜"));
+    EXPECT_EQ(selectedRows(), QStringList{QStringLiteral("迪丽努尔·艾力")});
+
+    // Typed names go in before the selected row.
+    type(QStringLiteral("张伟 刘洋"));
+    press("btnInsert");
+    EXPECT_EQ(rows(), (QStringList{QStringLiteral("李娜"), QStringLiteral("张伟"), QStringLiteral("刘洋"),
+                                   QStringLiteral("迪丽努尔·艾力"), QStringLiteral("王浩")}));
+
+    editCell(4, RosterDialog::NumberColumn, QStringLiteral(" 20230103 "));
+    editCell(4, RosterDialog::GenderColumn, QStringLiteral("男"));
+    editCell(1, RosterDialog::NameColumn, QStringLiteral("李娜"));
+    EXPECT_EQ(shownBoxes().size(), 1) << "a name already listed is refused";
+    EXPECT_EQ(rows()[1], QStringLiteral("张伟"));
+    Dialogs::setNextAnswer(false);
+    editCell(4, RosterDialog::NameColumn, QStringLiteral("王浩然"));
+    EXPECT_EQ(rows()[4], QStringLiteral("王浩")) << "the rename was not wanted";
+    Dialogs::setNextAnswer(true);
+    editCell(4, RosterDialog::NameColumn, QStringLiteral("王浩然"));
+    EXPECT_EQ(shownBoxes().size(), 2) << "a listed student's rename is asked first";
+    press("btnConfirm");
+
+    EXPECT_EQ(storedRoster(), QStringLiteral("李娜 张伟 刘洋 迪丽努尔·艾力 王浩然"));
+    EXPECT_EQ(recordValue(QStringLiteral("py"), QStringLiteral("王浩然")), QStringLiteral("王浩然：好学生"));
+    EXPECT_EQ(recordValue(QStringLiteral("xh"), QStringLiteral("王浩然")), QStringLiteral("20230103"));
+    EXPECT_EQ(recordValue(QStringLiteral("xb"), QStringLiteral("王浩然")), QStringLiteral("男"));
+    EXPECT_TRUE(recordValue(QStringLiteral("py"), QStringLiteral("王浩")).isEmpty());
+    EXPECT_EQ(window().students().last(),
+              (Student{QStringLiteral("王浩然"), QStringLiteral("20230103"), QStringLiteral("男")}));
 }
 
 TEST_F(RosterDialogTest, namesWithInnerBlanksAreAskedAboutOnce)
@@ -273,16 +404,31 @@ TEST_F(RosterDialogTest, clearAsksAndConfirmStoresAndHandsTheListToTheMainWindow
               QStringLiteral("张三：好学生"));
 }
 
-TEST_F(RosterDialogTest, closingWithoutConfirmDropsEveryChange)
+TEST_F(RosterDialogTest, closingWithChangesAsksAndWithoutChangesDoesNot)
 {
     startWith(kTwoStudents);
     const QByteArray record = TestSupport::readFile(recordPath());
+    window().show();
     open();
-    type(QStringLiteral("李四"));
-    press("Button2");
-    clickRow(0);
-    press("btn2");
+    QTest::keyClick(dialog(), Qt::Key_Escape);
+    EXPECT_FALSE(dialog()->isVisible());
+    EXPECT_TRUE(shownBoxes().isEmpty()) << "nothing changed, nothing asked";
+
+    open();
+    paste(QStringLiteral("李四\r\n王五\r\n"));
+    QTest::keyClick(nameBox(), Qt::Key_Return);
+    Dialogs::setNextAnswer(false); // keep the pasted class
+    QTest::keyClick(dialog(), Qt::Key_Escape);
+    EXPECT_TRUE(dialog()->isVisible());
+    EXPECT_EQ(rows().size(), 4);
+    Dialogs::setNextAnswer(false);
+    dialog()->close(); // the close box
+    EXPECT_TRUE(dialog()->isVisible());
+    EXPECT_EQ(shownBoxes(), QStringList(2, RosterDialog::kDiscardQuestion));
+
+    Dialogs::setNextAnswer(true);
     dialog()->close();
+    EXPECT_FALSE(dialog()->isVisible());
     EXPECT_EQ(TestSupport::readFile(recordPath()), record);
     EXPECT_EQ(window().roster(), kTwoRows);
     open();
@@ -298,7 +444,7 @@ TEST_F(RosterDialogTest, confirmRefusesMoreThanAThousandNamesAndKeepsTheDialog)
     for (int i = 0; i < NameList::kMaxNames - 1; ++i)
         lines += QStringLiteral("学生%1\r\n").arg(i);
     importFile(writeImport(QStringLiteral("big.txt"), gbk(lines)));
-    ASSERT_EQ(rosterList()->count(), NameList::kMaxNames + 1);
+    ASSERT_EQ(rosterList()->rowCount(), NameList::kMaxNames + 1);
     press("btnConfirm");
     const QStringList shown = shownBoxes();
     ASSERT_EQ(shown.size(), 1);
@@ -307,7 +453,8 @@ TEST_F(RosterDialogTest, confirmRefusesMoreThanAThousandNamesAndKeepsTheDialog)
     EXPECT_EQ(TestSupport::readFile(recordPath()), record);
     EXPECT_EQ(window().roster(), kTwoRows);
 
-    clickRow(rosterList()->count() - 1);
+    rosterList()->scrollToBottom();
+    clickRow(rosterList()->rowCount() - 1);
     press("btn2");
     press("btnConfirm");
     EXPECT_FALSE(dialog()->isVisible());
@@ -354,4 +501,62 @@ TEST_F(RosterDialogTest, typedGbkNamesThatLookLikeUtf8SurviveARestart)
     EXPECT_EQ(rows(), names);
     EXPECT_TRUE(
         TestSupport::readFile(recordPath()).startsWith(gbk(QStringLiteral("[md]\r\nmd=郑伟 谢强 肖雪\r\n"))));
+}
+
+TEST_F(RosterDialogTest, aClassOf45WithTwoStudentsOfOneNameGoesOutWithEachOnesOwnNumberAndComment)
+{
+    startWith(QStringLiteral("[md]\r\nmd=\r\n"));
+    window().show();
+    open();
+    importFile(QStringLiteral(CLASS_WORKBOOK));
+    ASSERT_EQ(rows().size(), 45);
+    EXPECT_EQ(control<QLabel>("lblCount")->text(), QStringLiteral("共 45 人"));
+    type(QStringLiteral("王浩"));
+    Dialogs::setNextAnswer(std::optional<QString>(QStringLiteral("王浩(2)")));
+    press("Button2");
+    editCell(45, RosterDialog::NumberColumn, QStringLiteral("20230146"));
+    press("btnConfirm");
+    ASSERT_FALSE(dialog()->isVisible());
+
+    // A comment typed for each 王浩 in the main window.
+    QListWidget* students = studentList();
+    const QStringList roster = window().roster();
+    for (const auto& [name, comment] : {std::pair{QStringLiteral("王浩"), QStringLiteral("热爱劳动")},
+                                        std::pair{QStringLiteral("王浩(2)"), QStringLiteral("乐于助人")}}) {
+        const int row = static_cast<int>(roster.indexOf(name));
+        students->scrollToItem(students->item(row));
+        QTest::mouseClick(students->viewport(), Qt::LeftButton, {},
+                          students->visualItemRect(students->item(row)).center());
+        QInputMethodEvent event;
+        event.setCommitString(comment);
+        QApplication::sendEvent(find<QPlainTextEdit>(QStringLiteral("suiMemo1")), &event);
+    }
+
+    // Both go out to a workbook, each row with its own 学号 and comment.
+    click(find<QPushButton>(QStringLiteral("btn4")));
+    auto* output = find<QDialog>(QStringLiteral("TForm4"));
+    auto* outputList = output->findChild<QListWidget*>(QStringLiteral("suiListBox1"));
+    const QList<int> chosen = {static_cast<int>(roster.indexOf(QStringLiteral("王浩"))),
+                               static_cast<int>(roster.indexOf(QStringLiteral("王浩(2)")))};
+    for (const int row : chosen) {
+        outputList->scrollToItem(outputList->item(row));
+        QTest::mouseClick(outputList->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                          outputList->visualItemRect(outputList->item(row)).center());
+    }
+    const QString workbook = filePath(QStringLiteral("评语.xlsx"));
+    Dialogs::setNextFileAnswer(workbook,
+                               OutputFormats::filters().at(static_cast<int>(OutputFormat::Workbook)));
+    click(output->findChild<QPushButton*>(QStringLiteral("btn2")));
+
+    QStringList written;
+    for (const auto& cells : XlsxSheet::read(TestSupport::readFile(workbook)).rows) {
+        QStringList texts;
+        for (const RosterImport::Cell& cell : cells)
+            texts.append(cell.text);
+        written.append(texts.join(u'|'));
+    }
+    EXPECT_TRUE(written.contains(QStringLiteral("20230101|王浩|热爱劳动|4")))
+        << written.join(u'\n').toStdString();
+    EXPECT_TRUE(written.contains(QStringLiteral("20230146|王浩(2)|乐于助人|4")))
+        << written.join(u'\n').toStdString();
 }

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "ui/common/SelectionKeepingList.h"
+
+#include <QElapsedTimer>
+
+// The main window's student list: each row shows the name, and whether the student's comment is
+// written with its 字数 in grey. Typing the start of a name, or its pinyin initials ("wh" for 王浩),
+// selects the first student that matches.
+class StudentList : public SelectionKeepingList
+{
+    Q_OBJECT
+public:
+    // The 字数 of a row's comment; 0 when nothing is written yet.
+    static constexpr int kCharacterCountRole = Qt::UserRole + 1;
+
+    explicit StudentList(QWidget* parent = nullptr);
+
+    void keyboardSearch(const QString& search) override;
+
+protected:
+    void inputMethodEvent(QInputMethodEvent* event) override;
+
+private:
+    QString m_typed;
+    QElapsedTimer m_sinceTyped;
+};
