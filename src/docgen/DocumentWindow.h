@@ -10,6 +10,7 @@
 
 class PageView;
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class RecordFile;
 class TemplateDatabase;
@@ -41,6 +42,8 @@ private:
     // Opens the template database unless it is open already; throws when it cannot.
     TemplateDatabase& database();
     void generate();
+    // The help page in the browser, or where it is when the desktop has none.
+    void openHelpPage();
 
     QString m_shippedDir;
     QString m_dataDir;
@@ -48,5 +51,6 @@ private:
     std::array<QLineEdit*, kFieldCount> m_fields{};
     QComboBox* m_kind = nullptr;
     PageView* m_pageView = nullptr;
+    QLabel* m_helpLocation = nullptr;
     std::unique_ptr<TemplateDatabase> m_database;
 };

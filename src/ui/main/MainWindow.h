@@ -3,6 +3,7 @@
 #include "store/CommentLibraries.h"
 #include "store/RecordFile.h"
 
+#include <QHash>
 #include <QWidget>
 
 #include <array>
@@ -17,6 +18,7 @@ class QMenu;
 class QPlainTextEdit;
 class QPushButton;
 class QTabWidget;
+class QTextDocument;
 class RosterDialog;
 class StudentSetDialog;
 
@@ -76,6 +78,7 @@ private:
     void shutDown();
     void runComposition();
 
+    QTextDocument* newCommentDocument();
     void onEditorChanged();
     void updateCharacterCount();
     void onLibrarySentenceSelected(Category category, int row);
@@ -90,8 +93,13 @@ private:
 
     QListWidget* m_studentList = nullptr;
     QPlainTextEdit* m_commentEditor = nullptr;
+    // Each student's comment with its editing history, and the empty one shown when nobody is chosen.
+    QHash<QString, QTextDocument*> m_commentDocuments;
+    QTextDocument* m_noStudentDocument = nullptr;
     QLabel* m_characterCount = nullptr;
     QTabWidget* m_libraryTabs = nullptr;
+    QPushButton* m_manualModeButton = nullptr;
+    QPushButton* m_automaticModeButton = nullptr;
     std::array<QListWidget*, kCategoryCount> m_libraryLists{};
     GenerationWizard* m_wizard = nullptr;
     QMenu* m_libraryMenu = nullptr;
