@@ -171,7 +171,7 @@ TEST_P(ShippedStageLibraries, haveTheShapeAndWordingThatCompositionNeeds)
             << it.key().toStdString() << " in " << it.value().values().join(u' ').toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(ShippedFiles, ShippedStageLibraries, testing::Values("", "gaozhong"),
+INSTANTIATE_TEST_SUITE_P(ShippedFiles, ShippedStageLibraries, testing::Values("", "xiaoxue", "gaozhong"),
                          [](const testing::TestParamInfo<const char*>& info) {
                              return *info.param != '\0' ? std::string(info.param) : std::string("chuzhong");
                          });
