@@ -58,6 +58,14 @@ QStringList SetOverview::membersOnRoster(QStringView setText, const QStringList&
     return members;
 }
 
+qsizetype SetOverview::contradictedStudentCount() const
+{
+    QSet<QString> students;
+    for (const Contradiction& c : m_contradictions)
+        students.insert(NameList::foldName(c.name));
+    return students.size();
+}
+
 QString SetOverview::summary() const
 {
     QStringList parts;

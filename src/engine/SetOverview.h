@@ -34,6 +34,8 @@ public:
     const QStringList& members(Set set) const { return m_members[static_cast<std::size_t>(set - 1)]; }
     // Impression before grades, as the wizard asks for them; each pair's students in roster order.
     const QList<Contradiction>& contradictions() const { return m_contradictions; }
+    // Students in any contradiction, each counted once.
+    qsizetype contradictedStudentCount() const;
 
     // "不错印象 21 人，不好印象 2 人，……" over all nine sets, in the order the wizard asks for them.
     QString summary() const;

@@ -20,6 +20,10 @@ namespace {
 const QColor kRed(0xE0, 0x10, 0x10);
 const QColor kBlue(0x10, 0x30, 0xD0);
 
+// A member label holds two rows of names between its caption line and the next one.
+constexpr int kMemberRowHeight = 18;
+constexpr int kMemberGap = 10;
+
 const std::array<QString, GenerationWizard::kStepCount> kStepNumerals = {
     QStringLiteral("一"), QStringLiteral("二"), QStringLiteral("三"), QStringLiteral("四"),
     QStringLiteral("五"), QStringLiteral("六"), QStringLiteral("七"),
@@ -96,13 +100,13 @@ GenerationWizard::GenerationWizard(QWidget* parent) : QTabWidget(parent)
         QStringLiteral("■  "
                        "点击下面的按钮即可马上生成学生评语。生成的评语将会改写原先的评语。但会允许你"
                        "在常规模式下再进行手工修改。"),
-        step7, 32, 64, 316);
+        step7, 32, 58, 316);
     m_summary = new QLabel(step7);
     m_summary->setObjectName(QStringLiteral("lblSetSummary"));
     m_summary->setWordWrap(true);
     m_summary->setFont(Fonts::font(Fonts::kSong, 12));
     m_summary->setStyleSheet(QStringLiteral("QLabel { color: #404040; }"));
-    m_summary->move(32, textBottom + 6);
+    m_summary->move(32, textBottom + 3);
     m_contradictionNote = new QLabel(step7);
     m_contradictionNote->setObjectName(QStringLiteral("lblContradictions"));
     m_contradictionNote->setFont(Fonts::font(Fonts::kSong, 12));
@@ -184,11 +188,10 @@ void GenerationWizard::addSetRow(QWidget* page, int set, const QString& caption,
     // The names flow from line to line, each name whole; a long set scrolls.
     auto* members = new QListWidget(page);
     members->setObjectName(QStringLiteral("memberLabel%1").arg(set));
-    members->setGeometry(52, top + 23, 420, 36);
+    members->setGeometry(52, top + 24, 420, 2 * kMemberRowHeight);
     members->setFlow(QListView::LeftToRight);
     members->setWrapping(true);
     members->setResizeMode(QListView::Adjust);
-    members->setSpacing(1);
     members->setFrameShape(QFrame::NoFrame);
     members->setSelectionMode(QAbstractItemView::NoSelection);
     members->setFocusPolicy(Qt::NoFocus);
@@ -248,12 +251,18 @@ void GenerationWizard::refresh()
         const auto index = static_cast<std::size_t>(set - 1);
         const QStringList& members = overview.members(static_cast<SetOverview::Set>(set));
         m_memberLabels[index]->clear();
-        m_memberLabels[index]->addItems(members);
+        QListWidget* label = m_memberLabels[index];
+        for (const QString& name : members) {
+            auto* item = new QListWidgetItem(name, label);
+            // Two rows fill the label exactly, so the second is never cut in half.
+            item->setSizeHint(
+                QSize(label->fontMetrics().horizontalAdvance(name) + kMemberGap, kMemberRowHeight));
+        }
         m_memberCounts[index]->setText(QStringLiteral("共 %1 人").arg(members.size()));
     }
     m_summary->setText(overview.summary());
     m_summary->resize(316, m_summary->heightForWidth(316));
-    const qsizetype contradictions = overview.contradictions().size();
+    const qsizetype contradictions = overview.contradictedStudentCount();
     m_contradictionNote->setText(
         contradictions == 0
             ? QString()
