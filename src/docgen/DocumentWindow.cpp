@@ -74,6 +74,7 @@ QWidget* DocumentWindow::buildFieldPanel(const RecordFile& recordFile)
         const QString key = QStringLiteral("edt%1").arg(i + 1);
         auto* field = new QLineEdit(document.value(RecordFile::kSetupSection, key), panel);
         field->setObjectName(key);
+        connect(field, &QLineEdit::editingFinished, this, &DocumentWindow::fieldsEdited);
         m_fields[static_cast<std::size_t>(i)] = field;
         form->addRow(captions[static_cast<std::size_t>(i)], field);
     }

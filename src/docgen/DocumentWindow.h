@@ -37,6 +37,10 @@ public:
     // edt1 … edt8, in key order.
     QStringList fieldTexts() const;
 
+signals:
+    // The teacher left one of the fields (or pressed Enter in it).
+    void fieldsEdited();
+
 private:
     QWidget* buildFieldPanel(const RecordFile& recordFile);
     // Opens the template database unless it is open already; throws when it cannot.

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
 
 #include <sqlite3.h>
@@ -36,17 +37,9 @@ QString TemplateDatabase::locate(const QString& workingDir, const QString& progr
 
 TemplateDatabase::TemplateDatabase(const QString& path) : m_path(path)
 {
-    QString reason;
-    switch (m_lock.tryLock(path, &reason)) {
-    case ExclusiveFileLock::Result::Locked:
-        break;
-    case ExclusiveFileLock::Result::HeldElsewhere:
-        throw VelmoraError(QStringLiteral("文案模板库“%1”正被另一个程序使用（也许是另一个正在运行的 "
-                                          "Velmora），现在不能打开。请关闭那个程序后再生成文案")
-                               .arg(QDir::toNativeSeparators(path)));
-    case ExclusiveFileLock::Result::Failed:
-        fail(reason);
-    }
+    // The installed database is read-only and read by every account of a shared PC at once.
+    if (QFileInfo(path).isWritable())
+        lockForThisProcess();
     sqlite3* connection = nullptr;
     const int opened =
         sqlite3_open_v2(QFile::encodeName(path).constData(), &connection, SQLITE_OPEN_READONLY, nullptr);
@@ -60,6 +53,21 @@ TemplateDatabase::TemplateDatabase(const QString& path) : m_path(path)
         SQLITE_OK)
         failWithDatabaseMessage();
     sqlite3_finalize(check);
+}
+
+void TemplateDatabase::lockForThisProcess()
+{
+    QString reason;
+    switch (m_lock.tryLock(m_path, &reason)) {
+    case ExclusiveFileLock::Result::Locked:
+        break;
+    case ExclusiveFileLock::Result::HeldElsewhere:
+        throw VelmoraError(QStringLiteral("文案模板库“%1”正被另一个程序使用（也许是另一个正在运行的 "
+                                          "Velmora），现在不能打开。请关闭那个程序后再生成文案")
+                               .arg(QDir::toNativeSeparators(m_path)));
+    case ExclusiveFileLock::Result::Failed:
+        fail(reason);
+    }
 }
 
 void TemplateDatabase::Closer::operator()(sqlite3* connection) const

@@ -33,7 +33,13 @@ RecordFile::Contents RecordFile::readContents() const
         contents.problem = file.errorString();
         return contents;
     }
+    if (contents.bytes == *m_ownFormBytes) {
+        contents.document = IniDocument(contents.bytes);
+        return contents;
+    }
     contents.document = IniDocument::fromFileBytes(contents.bytes);
+    if (contents.document && contents.document->bytes() == contents.bytes)
+        *m_ownFormBytes = contents.bytes;
     if (!contents.document)
         contents.problem = QStringLiteral("文件内容不是可以识别的文本（GBK、UTF-8 或 UTF-16）");
     return contents;
@@ -70,6 +76,7 @@ void RecordFile::replaceIfChanged(const Contents& current, const IniDocument& do
     QString reason;
     if (!AtomicFile::replace(m_path, document.bytes(), &reason))
         throwWriteError(reason);
+    *m_ownFormBytes = document.bytes();
 }
 
 void RecordFile::update(const std::function<void(IniDocument&)>& change) const

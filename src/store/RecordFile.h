@@ -5,11 +5,13 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 // The record file dezod.ini beside the program: roster, comments, student sets and settings.
 // It has no cache: every operation opens the file, reads or writes and is done, so a value written
-// by one window is what the next read anywhere returns. Every write replaces the file atomically,
-// and a write that would leave the file's bytes as they are does not touch it.
+// by one window is what the next read anywhere returns. It remembers only the bytes it last wrote or
+// read in its own form: those are never decoded in another encoding, whatever they look like. Every write
+// replaces the file atomically, and a write that would leave the file's bytes as they are does not touch it.
 class RecordFile
 {
 public:
@@ -63,4 +65,6 @@ private:
     [[noreturn]] void throwWriteError(const QString& reason) const;
 
     QString m_path;
+    // Shared by the copies the windows hold, which all mean the one file.
+    std::shared_ptr<QByteArray> m_ownFormBytes = std::make_shared<QByteArray>();
 };

@@ -161,7 +161,8 @@ TEST_F(TemplateDatabaseTest, fileThatIsNoTemplateDatabaseIsRefusedWithTheReason)
               QStringLiteral("无法读取文案模板库“%1”（no such table: bzr）").arg(other));
 }
 
-TEST_F(TemplateDatabaseTest, readOnlyDatabaseInAReadOnlyFolderOpens)
+// On a shared PC every account opens the installed, read-only database at the same time.
+TEST_F(TemplateDatabaseTest, readOnlyDatabaseIsOpenedByEveryoneWithoutALock)
 {
     const QString dir = m_dir.filePath(QStringLiteral("program"));
     QDir(m_dir.path()).mkpath(QStringLiteral("program"));
@@ -172,6 +173,9 @@ TEST_F(TemplateDatabaseTest, readOnlyDatabaseInAReadOnlyFolderOpens)
     const QString message = messageOf([&] {
         const TemplateDatabase database(path);
         EXPECT_EQ(database.draw(QStringLiteral("计划")).title, QStringLiteral("计划"));
+        EXPECT_TRUE(TestSupport::anotherProcessCanLock(path));
+        const TemplateDatabase second(path);
+        EXPECT_EQ(second.select(QString()).size(), 1);
     });
     TestSupport::makeImmutable(dir, false);
     TestSupport::makeImmutable(path, false);

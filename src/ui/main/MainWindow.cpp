@@ -2,10 +2,12 @@
 
 #include "docgen/DocumentWindow.h"
 #include "engine/Composer.h"
+#include "engine/LibraryCheck.h"
 #include "platform/TextEditorLauncher.h"
 #include "store/AtomicFile.h"
 #include "store/Comment.h"
 #include "store/NameList.h"
+#include "store/RecordBackup.h"
 #include "ui/common/Dialogs.h"
 #include "ui/common/Fonts.h"
 #include "ui/common/SelectionKeepingList.h"
@@ -123,11 +125,12 @@ MainWindow::MainWindow(const QString& dataDir, const QString& shippedDir, QWidge
     AtomicFile::removeLeftovers(m_recordFile.path());
     for (const Category category : kAllCategories)
         AtomicFile::removeLeftovers(m_libraries.filePath(category));
-    if (const QString problem = m_recordFile.problem(); !problem.isEmpty()) {
+    m_recordProblemAtStart = m_recordFile.problem();
+    if (!m_recordProblemAtStart.isEmpty()) {
         UiGuard::showError(
             this, QStringLiteral("记录文件“%1”无法使用：%2。\n在修复或移走这个文件之前，班级显示为空，"
                                  "Velmora 也不会写入这个文件")
-                      .arg(QDir::toNativeSeparators(m_recordFile.path()), problem));
+                      .arg(QDir::toNativeSeparators(m_recordFile.path()), m_recordProblemAtStart));
     }
     loadRoster();
     m_wizard->loadMemberLabels(m_recordFile);
@@ -192,6 +195,8 @@ void MainWindow::buildLayout()
     m_commentEditor->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_commentEditor->setFont(Fonts::font(Fonts::kKai, 17));
     m_commentEditor->setStyleSheet(QStringLiteral("QPlainTextEdit { background: #FAFAFA; color: navy; }"));
+    // A typed tab would go out in every export; as in the other boxes, Tab moves on. Pasted tabs stay.
+    m_commentEditor->setTabChangesFocus(true);
     m_noStudentDocument = newCommentDocument();
     connect(m_commentEditor, &QPlainTextEdit::textChanged, this, &MainWindow::onEditorChanged);
 
@@ -267,6 +272,18 @@ QWidget* MainWindow::buildModeColumn()
     connect(button("btn5"), &QPushButton::clicked, this,
             [this, showWindow] { showWindow(m_documentWindow); });
     connect(button("btn6"), &QPushButton::clicked, this, [this, showWindow] { showWindow(m_promoWindow); });
+
+    // Offered once a generation of this session has a backup to go back to.
+    m_undoGenerationButton =
+        new QPushButton(style()->standardIcon(QStyle::SP_ArrowBack), QStringLiteral("撤销上次生成"), column);
+    m_undoGenerationButton->setObjectName(QStringLiteral("btnUndoGeneration"));
+    m_undoGenerationButton->setGeometry(24, 359, 153, 38);
+    m_undoGenerationButton->setFont(Fonts::font(Fonts::kHei, 16));
+    m_undoGenerationButton->setStyleSheet(
+        QStringLiteral("QPushButton { color: #A00000; text-align: left; padding-left: 10px; }"));
+    m_undoGenerationButton->setIconSize(QSize(20, 20));
+    m_undoGenerationButton->hide();
+    connect(m_undoGenerationButton, &QPushButton::clicked, this, [this] { undoLastGeneration(); });
     return column;
 }
 
@@ -367,6 +384,19 @@ void MainWindow::loadLibraries()
         UiGuard::showError(this, error);
     for (const Category category : kAllCategories)
         reportUnwritableLibrary(category);
+    if (const QString shortfall = LibraryCheck::shortfall(m_libraries); !shortfall.isEmpty())
+        UiGuard::showError(this, shortfall);
+    if (const QStringList moved = LibraryCheck::movedSinceLastCheck(
+            m_libraries, RecordFile(QDir(m_dataDir).filePath(LibraryCheck::kNoteFileName)));
+        !moved.isEmpty()) {
+        Dialogs::message(
+            this, QCoreApplication::applicationName(),
+            QStringLiteral("评语库“%1”自上次启动以来有句子被删去或插入，其后的句子都移进了另一类学生的"
+                           "评语（例如表扬的话会给了需要鼓励的学生）。\n\n要换掉不喜欢的句子，请在 Velmora "
+                           "里右键点它，选“修改该评语”改写；新的句子请加在文件末尾。")
+                .arg(moved.join(QStringLiteral("”、“"))),
+            Dialogs::Icon::Information);
+    }
 }
 
 void MainWindow::reportUnwritableLibrary(Category category)
@@ -403,6 +433,10 @@ void MainWindow::createOtherWindows()
     m_promoWindow = new PromoWindow(m_dataDir, this);
     m_documentWindow = new DocumentWindow(
         m_shippedDir, m_dataDir, m_recordFile, [this] { return m_outputDialog->dateText(); }, this);
+    // Stored as the teacher leaves a box, so a crash or a kill loses none of it.
+    const auto storeSetupNow = [this] { UiGuard::run(this, [this] { storeSetup(); }); };
+    connect(m_outputDialog, &OutputDialog::signatureEdited, this, storeSetupNow);
+    connect(m_documentWindow, &DocumentWindow::fieldsEdited, this, storeSetupNow);
 }
 
 QStringList MainWindow::roster() const
@@ -590,6 +624,22 @@ void MainWindow::shutDown()
 {
     reconcileLibrariesWithDisk();
     m_libraries.saveAll();
+    if (!m_recordProblemAtStart.isEmpty()) {
+        // Refusing to close could never end: the file stays as unusable as it was.
+        Dialogs::message(this, QCoreApplication::applicationName(),
+                         QStringLiteral("记录文件“%1”从启动起就无法使用，签名和文案栏目没有保存。")
+                             .arg(QDir::toNativeSeparators(m_recordFile.path())),
+                         Dialogs::Icon::Information);
+        return;
+    }
+    storeSetup();
+}
+
+void MainWindow::storeSetup()
+{
+    // The start-up said that this file is never written.
+    if (!m_recordProblemAtStart.isEmpty())
+        return;
     QList<IniDocument::Entry> setup{{QStringLiteral("teacher"), m_outputDialog->signatureText()}};
     const QStringList fields = m_documentWindow->fieldTexts();
     for (qsizetype i = 0; i < fields.size(); ++i)
@@ -610,11 +660,32 @@ void MainWindow::closeEvent(QCloseEvent* event)
 
 void MainWindow::runComposition()
 {
-    const bool completed = UiGuard::run(this, [this] {
+    QStringList students = roster();
+    const int written = Composer::writtenCommentCount(students, m_recordFile.load());
+    if (written > 0) {
+        const int choice = Dialogs::choose(
+            this, QCoreApplication::applicationName(),
+            QStringLiteral("已有 %1 名学生写好了评语，全部重新生成会替换这些评语。").arg(written),
+            {kOnlyMissingAction, QStringLiteral("替换全部评语"), QStringLiteral("取消")});
+        if (choice == 2)
+            return;
+        if (choice == 0)
+            students = Composer::withoutWrittenComment(students, m_recordFile.load());
+        if (std::all_of(students.cbegin(), students.cend(),
+                        [](const QString& name) { return name.isEmpty(); })) {
+            Dialogs::message(this, QCoreApplication::applicationName(),
+                             QStringLiteral("每名学生都已经有评语，没有生成新的评语。"),
+                             Dialogs::Icon::Information);
+            return;
+        }
+    }
+    QString backup;
+    const bool completed = UiGuard::run(this, [&] {
         const auto progress = [this](int percent) { m_wizard->setProgress(percent); };
         progress(0);
         Composer composer(m_libraries, Composer::clockSeed());
-        composer.run(roster(), m_recordFile, QDir(m_dataDir).filePath(QStringLiteral("backup")), progress);
+        backup = composer.run(students, m_recordFile, QDir(m_dataDir).filePath(QStringLiteral("backup")),
+                              progress);
         // With a single entry the selection is left as it was; whoever is selected sees the new comment.
         if (m_studentList->count() >= 2) {
             const QSignalBlocker blocker(m_studentList);
@@ -625,10 +696,37 @@ void MainWindow::runComposition()
     });
     if (!completed)
         return;
+    m_lastGenerationBackup = backup;
+    m_undoGenerationButton->setVisible(!backup.isEmpty());
     setManualMode(true);
     Dialogs::message(this, QCoreApplication::applicationName(),
                      QStringLiteral("学生评语成功生成！\r\r你可以在常规模式下进行再修改！"),
                      Dialogs::Icon::None);
+}
+
+void MainWindow::undoLastGeneration()
+{
+    const int choice = Dialogs::choose(
+        this, QCoreApplication::applicationName(),
+        QStringLiteral("全班评语将恢复为上次自动生成之前的样子，生成之后所做的修改（评语、名单和学生分组）"
+                       "也会一并撤销。"),
+        {QStringLiteral("撤销生成"), QStringLiteral("取消")});
+    if (choice != 0)
+        return;
+    const bool restored = UiGuard::run(this, [this] {
+        RecordBackup::restore(m_lastGenerationBackup, m_recordFile.path());
+        const int row = m_studentList->currentRow();
+        replaceRoster(NameList::split(m_recordFile.read(RecordFile::kRosterSection, RecordFile::kRosterKey)));
+        if (row >= 0 && row < m_studentList->count())
+            selectStudent(row);
+        m_wizard->loadMemberLabels(m_recordFile);
+    });
+    if (!restored)
+        return;
+    m_lastGenerationBackup.clear();
+    m_undoGenerationButton->hide();
+    Dialogs::message(this, QCoreApplication::applicationName(),
+                     QStringLiteral("评语已恢复为生成之前的样子。"), Dialogs::Icon::Information);
 }
 
 void MainWindow::bringToFront()

@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QContextMenuEvent>
 #include <QFile>
 #include <QInputMethodEvent>
@@ -164,6 +165,25 @@ TEST_F(ManualCommentingTest, aLongCommentScrollsSoItsBeginningStaysReachable)
     QApplication::processEvents(); // the scroll bar follows the laid-out text
     EXPECT_TRUE(editor()->verticalScrollBar()->isVisible());
     EXPECT_GT(editor()->verticalScrollBar()->value(), 0) << "the caret at the end is in view";
+}
+
+TEST_F(ManualCommentingTest, tabMovesTheFocusOnButAPastedTabIsKept)
+{
+    window().show();
+    window().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window()));
+    clickStudent(0);
+    click(editor()->viewport());
+    ASSERT_TRUE(editor()->hasFocus());
+    QTest::keyClick(editor(), Qt::Key_Tab);
+    EXPECT_FALSE(editor()->hasFocus());
+    EXPECT_EQ(stored(QStringLiteral("张三")), QStringLiteral("张三："));
+
+    QGuiApplication::clipboard()->setText(QStringLiteral("语文\t95"));
+    click(editor()->viewport());
+    QTest::keyClick(editor(), Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClick(editor(), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(stored(QStringLiteral("张三")), QStringLiteral("张三：语文\t95"));
 }
 
 TEST_F(ManualCommentingTest, doubleClickedSentencesAreInsertedAtTheCaret)
