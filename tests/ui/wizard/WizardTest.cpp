@@ -206,6 +206,7 @@ TEST_F(WizardTest, stepSevenSumsUpTheSetsAndListsContradictionsBeforeTheRun)
 
     clickTab(wizard(), 6);
     Dialogs::setNextAnswer(true);
+    Dialogs::setNextChoice(1); // then replace every comment
     clickButton(QStringLiteral("btnCompose"));
     EXPECT_NE(recordValue(QStringLiteral("py"), QStringLiteral("张三")), QStringLiteral("张三：旧评语"));
 }
