@@ -1,4 +1,5 @@
 #include "VelmoraBuildInfo.h"
+#include "platform/CommandLine.h"
 #include "platform/SingleInstance.h"
 #include "platform/TerminationRequests.h"
 #include "store/DataLocation.h"
@@ -33,6 +34,12 @@ bool mayTakeOver(const SingleInstance::ForeignHolder& holder)
 
 int main(int argc, char** argv)
 {
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    if (const std::optional<int> status = CommandLine::answer(arguments))
+        return *status;
+
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Velmora"));
     QApplication::setDesktopFileName(QStringLiteral(VELMORA_APP_ID));

@@ -133,10 +133,30 @@ QWidget* DocumentWindow::buildFieldPanel(const RecordFile& recordFile)
     auto* moreDocuments = new QLabel(QStringLiteral("<a href=\"help\">更多协助文案……</a>"), panel);
     moreDocuments->setObjectName(QStringLiteral("MLabel1"));
     moreDocuments->setCursor(Qt::PointingHandCursor);
-    connect(moreDocuments, &QLabel::linkActivated, this,
-            [this] { DesktopOpener::openFile(QDir(m_shippedDir).filePath(kHelpFile)); });
+    connect(moreDocuments, &QLabel::linkActivated, this, [this] { openHelpPage(); });
     column->addWidget(moreDocuments, 0, Qt::AlignRight);
+    m_helpLocation = new QLabel(panel);
+    m_helpLocation->setObjectName(QStringLiteral("lblHelpLocation"));
+    m_helpLocation->setWordWrap(true);
+    m_helpLocation->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_helpLocation->setStyleSheet(QStringLiteral("QLabel { color: #808080; }"));
+    m_helpLocation->hide();
+    column->addWidget(m_helpLocation);
     return panel;
+}
+
+void DocumentWindow::openHelpPage()
+{
+    // A desktop without a browser fails out of sight, so the page's place is always shown.
+    const QString page = QDir::toNativeSeparators(QDir(m_shippedDir).filePath(kHelpFile));
+    m_helpLocation->setText(
+        QStringLiteral("帮助页面在：%1\n浏览器没有打开它时，请用浏览器打开这个文件。").arg(page));
+    m_helpLocation->show();
+    if (!DesktopOpener::openFile(page)) {
+        Dialogs::message(this, QCoreApplication::applicationName(),
+                         QStringLiteral("没有找到可以打开帮助页面的浏览器。\n帮助页面在：%1").arg(page),
+                         Dialogs::Icon::Information);
+    }
 }
 
 QStringList DocumentWindow::fieldTexts() const

@@ -11,6 +11,7 @@
 
 class PageView;
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class RecordFile;
@@ -50,6 +51,8 @@ private:
     void generate();
     void saveDocument();
     void printDocument();
+    // The help page in the browser, or where it is when the desktop has none.
+    void openHelpPage();
 
     QString m_shippedDir;
     QString m_dataDir;
@@ -59,6 +62,7 @@ private:
     PageView* m_pageView = nullptr;
     QPushButton* m_saveButton = nullptr;
     QPushButton* m_printButton = nullptr;
+    QLabel* m_helpLocation = nullptr;
     std::unique_ptr<TemplateDatabase> m_database;
     // The template and the document the page view shows, for another draw, saving and printing.
     std::optional<WorkDocument::Template> m_shownTemplate;

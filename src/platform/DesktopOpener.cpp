@@ -5,9 +5,9 @@
 
 namespace DesktopOpener {
 
-void openFile(const QString& path)
+bool openFile(const QString& path)
 {
-    QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }
 
 } // namespace DesktopOpener

@@ -2,8 +2,9 @@
 
 #include <QString>
 
-// Opens a file with the desktop's default application for its type, without waiting for it. A file
-// nothing can open is not reported.
+// Opens a file with the desktop's default application for its type, without waiting for it.
 namespace DesktopOpener {
-void openFile(const QString& path);
-}
+// False when the desktop has no opener at all. An opener that finds no application for the type
+// fails out of sight, so a caller says where the file is either way.
+bool openFile(const QString& path);
+} // namespace DesktopOpener

@@ -407,6 +407,10 @@ TEST_F(DocumentWindowTest, moreDocumentsLinkOpensTheHelpBesideTheProgram)
     QTest::mouseClick(link, Qt::LeftButton, {}, link->rect().center());
     EXPECT_EQ(desktop.opened,
               QList<QUrl>{QUrl::fromLocalFile(filePath(QStringLiteral("velmora-help.html")))});
+    // A desktop without a browser opens nothing, so the window says where the page is.
+    EXPECT_TRUE(find<QLabel>(QStringLiteral("lblHelpLocation"))
+                    ->text()
+                    .contains(QDir::toNativeSeparators(filePath(QStringLiteral("velmora-help.html")))));
 }
 
 #include "DocumentWindowTest.moc"

@@ -2,6 +2,7 @@
 // portable folder), run as a teacher's session runs it: its own HOME and XDG folders, the offscreen
 // platform, and ended the way a desktop session ends a program that is still open, with SIGTERM,
 // which Velmora takes as a regular close.
+#include "VelmoraBuildInfo.h"
 #include "store/CommentLibraries.h"
 #include "store/NameList.h"
 #include "store/RecordFile.h"
@@ -237,4 +238,36 @@ TEST_F(InstalledProgramTest, terminationDuringAStartUpMessageClosesAsAtAnyOtherT
         return true;
     }));
     EXPECT_TRUE(closedRegularly(portable.path()));
+}
+
+// Without a display a window could not even start, so an answer proves that none was opened.
+TEST(CommandLineTest, versionAndHelpArePrintedWithoutAWindowOrTheTeachersFiles)
+{
+    const QTemporaryDir portable;
+    QFile::copy(QStringLiteral(VELMORA_EXECUTABLE),
+                QDir(portable.path()).filePath(QStringLiteral("velmora")));
+    struct Case
+    {
+        QString option;
+        QString startsWith;
+    };
+    for (const Case& c : {Case{QStringLiteral("--version"),
+                               QStringLiteral("Velmora %1\n").arg(QString::fromLatin1(VELMORA_VERSION))},
+                          Case{QStringLiteral("-h"), QStringLiteral("用法：velmora [选项]\n")}}) {
+        QProcess velmora;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+            environment.remove(QString::fromLatin1(name));
+        environment.insert(QStringLiteral("LANG"), QStringLiteral("C.UTF-8"));
+        velmora.setProcessEnvironment(environment);
+        velmora.start(QDir(portable.path()).filePath(QStringLiteral("velmora")), {c.option});
+        ASSERT_TRUE(velmora.waitForFinished(10000)) << c.option.toStdString();
+        EXPECT_EQ(velmora.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(velmora.exitCode(), 0) << c.option.toStdString();
+        const QString output = QString::fromUtf8(velmora.readAllStandardOutput());
+        EXPECT_TRUE(output.startsWith(c.startsWith)) << output.toStdString();
+        EXPECT_EQ(QDir(portable.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                  QStringList{QStringLiteral("velmora")})
+            << "nothing is created beside the program";
+    }
 }

@@ -28,6 +28,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QButtonGroup>
 #include <QCloseEvent>
 #include <QDir>
 #include <QFrame>
@@ -39,6 +40,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPlainTextDocumentLayout>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -48,6 +50,7 @@
 #include <QTabWidget>
 #include <QTextCursor>
 #include <QVBoxLayout>
+#include <QTextDocument>
 
 namespace {
 
@@ -184,12 +187,13 @@ void MainWindow::buildLayout()
     m_commentEditor->setFrameShape(QFrame::NoFrame);
     m_commentEditor->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     m_commentEditor->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_commentEditor->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // A long comment scrolls, so its beginning with the name can be brought back into view.
+    m_commentEditor->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_commentEditor->setFont(Fonts::font(Fonts::kKai, 17));
     m_commentEditor->setStyleSheet(QStringLiteral("QPlainTextEdit { background: #FAFAFA; color: navy; }"));
-    m_commentEditor->setPlaceholderText(QStringLiteral("请先在左侧选择学生"));
     // A typed tab would go out in every export; as in the other boxes, Tab moves on. Pasted tabs stay.
     m_commentEditor->setTabChangesFocus(true);
+    m_noStudentDocument = newCommentDocument();
     connect(m_commentEditor, &QPlainTextEdit::textChanged, this, &MainWindow::onEditorChanged);
 
     m_lastTermComment = new QLabel(editorFrame);
@@ -237,6 +241,7 @@ QWidget* MainWindow::buildModeColumn()
         {"btn6", QStringLiteral("更多精彩软件(&G)"), QStyle::SP_DialogHelpButton, 302},
         {"btnNewTerm", QStringLiteral("新学期(&X)"), QStyle::SP_FileDialogNewFolder, 359},
     };
+    auto* modes = new QButtonGroup(column);
     for (const ModeButton& b : buttons) {
         auto* button = new QPushButton(style()->standardIcon(b.icon), b.caption, column);
         button->setObjectName(QString::fromLatin1(b.name));
@@ -244,16 +249,33 @@ QWidget* MainWindow::buildModeColumn()
         button->setGeometry(14, b.top, 173, 38);
         button->setFont(Fonts::font(Fonts::kHei, 16));
         button->setStyleSheet(
-            QStringLiteral("QPushButton { color: navy; text-align: left; padding-left: 10px; }"));
+            QStringLiteral("QPushButton { color: navy; text-align: left; padding-left: 10px; }"
+                           "QPushButton:checked { background: #D6E2F8; border: 1px solid #4A6FB5; "
+                           "border-radius: 3px; }"));
         button->setIconSize(QSize(20, 20));
     }
     auto button = [column](const char* name) {
         return column->findChild<QPushButton*>(QString::fromLatin1(name));
     };
-    connect(button("btn1"), &QPushButton::clicked, this, [this] { setManualMode(true); });
-    connect(button("btn2"), &QPushButton::clicked, this, [this] { setManualMode(false); });
-    auto showWindow = [](QWidget* window) {
+    // The two mode buttons show which mode is on.
+    m_manualModeButton = button("btn1");
+    m_automaticModeButton = button("btn2");
+    for (QPushButton* mode : {m_manualModeButton, m_automaticModeButton}) {
+        mode->setCheckable(true);
+        modes->addButton(mode);
+    }
+    connect(m_manualModeButton, &QPushButton::clicked, this, [this] { setManualMode(true); });
+    connect(m_automaticModeButton, &QPushButton::clicked, this, [this] { setManualMode(false); });
+    // A window that opens again comes up centred on the main window, not where the desktop's
+    // placement of a hidden window would drift it.
+    auto showWindow = [this](QWidget* window) {
+        const bool opening = !window->isVisible();
         window->show();
+        if (opening) {
+            QRect placed = window->frameGeometry();
+            placed.moveCenter(frameGeometry().center());
+            window->move(placed.topLeft());
+        }
         window->raise();
         window->activateWindow();
     };
@@ -312,8 +334,12 @@ QWidget* MainWindow::buildLibraryTabs()
         applySearch();
     });
     m_libraryMenu->addSeparator()->setObjectName(QStringLiteral("N3"));
-    connect(addAction("N4", QStringLiteral("记事本打开该项评语")), &QAction::triggered, this,
-            [this] { openLibraryFile(); });
+#ifdef Q_OS_WIN
+    const QString openInEditor = QStringLiteral("记事本打开该项评语");
+#else
+    const QString openInEditor = QStringLiteral("用文本编辑器打开该项评语");
+#endif
+    connect(addAction("N4", openInEditor), &QAction::triggered, this, [this] { openLibraryFile(); });
     QAction* keys = addAction("actKeyboardHelp", QStringLiteral("键盘操作"));
     keys->setShortcut(QKeySequence::HelpContents);
     keys->setShortcutContext(Qt::WidgetShortcut);
@@ -507,6 +533,7 @@ void MainWindow::loadRoster()
     m_students = Roster::details(record, names);
     m_studentList->addItems(names);
     showCharacterCounts(record);
+    m_wizard->setRoster(names);
     if (const qsizetype total = NameList::count(stored); total > names.size()) {
         Dialogs::message(this, QCoreApplication::applicationName(),
                          QStringLiteral("名单共有 %1 个姓名，只能显示前 %2 个；其余 %3 个学生没有显示，"
@@ -604,6 +631,7 @@ void MainWindow::replaceRoster(const Students& students)
         m_studentList->addItems(Roster::entries(students));
     }
     showCharacterCounts(m_recordFile.load());
+    m_wizard->setRoster(Roster::entries(students));
     displayComment();
 }
 
@@ -618,22 +646,45 @@ void MainWindow::selectStudent(int row)
     m_studentList->setCurrentRow(row, QItemSelectionModel::ClearAndSelect);
 }
 
+QTextDocument* MainWindow::newCommentDocument()
+{
+    auto* document = new QTextDocument(this);
+    document->setDocumentLayout(new QPlainTextDocumentLayout(document));
+    document->setDefaultFont(m_commentEditor->font());
+    return document;
+}
+
 void MainWindow::displayComment()
 {
     // With nobody selected (or the empty entry of an empty roster) nothing typed could be stored,
     // so the editor takes no typing and says why.
     const QString name = currentStudent();
-    m_commentEditor->setReadOnly(name.isEmpty());
-    if (name.isEmpty()) {
+    // Each student keeps an editing history of their own while Velmora runs, so Ctrl+Z after
+    // coming back to a student undoes that student's last edits.
+    QTextDocument*& document = name.isEmpty() ? m_noStudentDocument : m_commentDocuments[name];
+    if (!document)
+        document = newCommentDocument();
+    if (m_commentEditor->document() != document) {
         const QSignalBlocker blocker(m_commentEditor);
-        m_commentEditor->clear();
-        updateCharacterCount();
-    } else {
+        m_commentEditor->setDocument(document);
+    }
+    m_commentEditor->setReadOnly(name.isEmpty());
+    m_commentEditor->setPlaceholderText(name.isEmpty() ? QStringLiteral("请先在左侧选择学生") : QString());
+    if (!name.isEmpty()) {
         const QString text = Comment::displayText(name, m_recordFile.read(RecordFile::kCommentSection, name));
-        if (m_commentEditor->toPlainText() != text)
-            m_commentEditor->setPlainText(text);
+        if (document->toPlainText() != text) {
+            // A change from elsewhere (a generation) joins the history; a first display starts it.
+            if (document->isUndoAvailable()) {
+                QTextCursor cursor(document);
+                cursor.select(QTextCursor::Document);
+                cursor.insertText(text);
+            } else {
+                document->setPlainText(text);
+            }
+        }
         m_commentEditor->moveCursor(QTextCursor::End);
     }
+    updateCharacterCount();
     // What the previous student got while on screen now counts among the class's uses.
     updateUsageMarks();
     showLastTermComment();
@@ -732,6 +783,8 @@ void MainWindow::setManualMode(bool manual)
 {
     m_libraryArea->setVisible(manual);
     m_wizard->setVisible(!manual);
+    m_manualModeButton->setChecked(manual);
+    m_automaticModeButton->setChecked(!manual);
 }
 
 void MainWindow::onLibrarySentenceSelected(Category category, int row)

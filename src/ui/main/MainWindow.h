@@ -4,6 +4,7 @@
 #include "store/RecordFile.h"
 #include "store/Student.h"
 
+#include <QHash>
 #include <QWidget>
 
 #include <array>
@@ -21,6 +22,7 @@ class QMenu;
 class QPlainTextEdit;
 class QPushButton;
 class QTabWidget;
+class QTextDocument;
 class RosterDialog;
 class StudentSetDialog;
 
@@ -91,6 +93,7 @@ private:
     // Each row's 字数, from one reading of the record file, and the line of how many are written.
     void showCharacterCounts(const IniDocument& record);
     void updateWrittenCount();
+    QTextDocument* newCommentDocument();
     void onEditorChanged();
     void updateCharacterCount();
     void onLibrarySentenceSelected(Category category, int row);
@@ -120,12 +123,17 @@ private:
 
     QListWidget* m_studentList = nullptr;
     QPlainTextEdit* m_commentEditor = nullptr;
+    // Each student's comment with its editing history, and the empty one shown when nobody is chosen.
+    QHash<QString, QTextDocument*> m_commentDocuments;
+    QTextDocument* m_noStudentDocument = nullptr;
     QLabel* m_characterCount = nullptr;
     QLabel* m_lastTermComment = nullptr;
     QWidget* m_libraryArea = nullptr; // the search row and the library tabs, shown in manual mode
     LibrarySearchBox* m_searchBox = nullptr;
     QLabel* m_writtenCount = nullptr;
     QTabWidget* m_libraryTabs = nullptr;
+    QPushButton* m_manualModeButton = nullptr;
+    QPushButton* m_automaticModeButton = nullptr;
     std::array<QListWidget*, kCategoryCount> m_libraryLists{};
     GenerationWizard* m_wizard = nullptr;
     QMenu* m_libraryMenu = nullptr;

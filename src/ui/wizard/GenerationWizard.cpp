@@ -1,10 +1,14 @@
 #include "ui/wizard/GenerationWizard.h"
 
+#include "engine/SetOverview.h"
 #include "store/RecordFile.h"
+#include "ui/common/Dialogs.h"
 #include "ui/common/Fonts.h"
 #include "ui/common/GradientLabel.h"
 
+#include <QCoreApplication>
 #include <QLabel>
+#include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStyle>
@@ -15,6 +19,10 @@ namespace {
 
 const QColor kRed(0xE0, 0x10, 0x10);
 const QColor kBlue(0x10, 0x30, 0xD0);
+
+// A member label holds two rows of names between its caption line and the next one.
+constexpr int kMemberRowHeight = 18;
+constexpr int kMemberGap = 10;
 
 const std::array<QString, GenerationWizard::kStepCount> kStepNumerals = {
     QStringLiteral("一"), QStringLiteral("二"), QStringLiteral("三"), QStringLiteral("四"),
@@ -39,7 +47,7 @@ const std::array<SetRow, GenerationWizard::kSetCount> kSetRows = {{
     {5, 4, false, QStringLiteral("■ 请选择作业不够认真、按时的学生。")},
     {7, 5, true, QStringLiteral("■ 请选择工作不错的班干部或学生干部。")},
     {8, 6, true, QStringLiteral("■ 请选择学习成绩较为优秀的优等生。")},
-    {9, 6, false, QStringLiteral("■ 请选择学习成绩较为差劣的后进生。")},
+    {9, 6, false, QStringLiteral("■ 请选择学习成绩暂时落后、需要鼓励的学生。")},
 }};
 
 // A wrapped explanation at (left, top), as tall as its lines need in the CJK face; returns the
@@ -67,7 +75,7 @@ GenerationWizard::GenerationWizard(QWidget* parent) : QTabWidget(parent)
     int bottom =
         wrappedText(QStringLiteral("■  "
                                    "当你设置“下列学生不够遵守纪律”时，软件即约定班中的其它学生“遵守纪律”"
-                                   "。当你选择了“成绩优秀”和“成绩差劣”，那么其余学生就默认“成绩中等”了"
+                                   "。当你选择了“成绩优秀”和“成绩暂时落后”，那么其余学生就默认“成绩中等”了"
                                    "。这是本软件智能模式的设计思路。"),
                     step1, 32, 64, 490);
     bottom = wrappedText(
@@ -75,10 +83,12 @@ GenerationWizard::GenerationWizard(QWidget* parent) : QTabWidget(parent)
                        "当你选择本智能模式时，生成的每一句评语都是按你的设置要求进行〖随机〗生成，"
                        "由于本软件评语库庞大，因此评语一般不会重复。"),
         step1, 32, bottom + 6, 490);
-    auto* promise = new GradientLabel(QStringLiteral("三分钟生成全班评语，保证准确无误，保证绝无重复！"),
-                                      kBlue, kRed, step1);
+    // Composition deals a band's sentences out before it repeats one, so classmates share a
+    // sentence only when a band holds fewer sentences than students drawing from it.
+    auto* promise = new GradientLabel(
+        QStringLiteral("三分钟生成全班评语，保证准确无误，同一班级内尽量不重复！"), kBlue, kRed, step1);
     promise->setFont(Fonts::font(Fonts::kHei, 19));
-    promise->setGeometry(32, bottom + 8, 490, 26);
+    promise->setGeometry(32, bottom + 8, 524, 26);
 
     for (int step = 2; step <= 6; ++step)
         newStepPage(step, QStringLiteral("第%1步，请选择相应的学生").arg(kStepNumerals[step - 1]));
@@ -86,10 +96,21 @@ GenerationWizard::GenerationWizard(QWidget* parent) : QTabWidget(parent)
         addSetRow(widget(row.step - 1), row.set, row.caption, row.upper ? 88 : 150);
 
     QWidget* step7 = newStepPage(7, QStringLiteral("第七步，马上生成学生评语"));
-    wrappedText(QStringLiteral("■  "
-                               "点击下面的按钮即可马上生成学生评语。生成的评语将会改写原先的评语。但会允许你"
-                               "在常规模式下再进行手工修改。"),
-                step7, 48, 76, 290);
+    const int textBottom = wrappedText(
+        QStringLiteral("■  "
+                       "点击下面的按钮即可马上生成学生评语。生成的评语将会改写原先的评语。但会允许你"
+                       "在常规模式下再进行手工修改。"),
+        step7, 32, 58, 316);
+    m_summary = new QLabel(step7);
+    m_summary->setObjectName(QStringLiteral("lblSetSummary"));
+    m_summary->setWordWrap(true);
+    m_summary->setFont(Fonts::font(Fonts::kSong, 12));
+    m_summary->setStyleSheet(QStringLiteral("QLabel { color: #404040; }"));
+    m_summary->move(32, textBottom + 3);
+    m_contradictionNote = new QLabel(step7);
+    m_contradictionNote->setObjectName(QStringLiteral("lblContradictions"));
+    m_contradictionNote->setFont(Fonts::font(Fonts::kSong, 12));
+    m_contradictionNote->setStyleSheet(QStringLiteral("QLabel { color: #E01010; }"));
     auto* compose = new QToolButton(step7);
     compose->setObjectName(QStringLiteral("btnCompose"));
     compose->setText(QStringLiteral("OK 请点这里"));
@@ -102,7 +123,7 @@ GenerationWizard::GenerationWizard(QWidget* parent) : QTabWidget(parent)
     compose->setStyleSheet(
         QStringLiteral("QToolButton { color: #E01010; border: 1px solid #C0C8E0; border-radius: 6px; }"
                        "QToolButton:hover { background: #F0F4FF; }"));
-    connect(compose, &QToolButton::clicked, this, &GenerationWizard::compositionRequested);
+    connect(compose, &QToolButton::clicked, this, &GenerationWizard::requestComposition);
 
     m_progressBar = new QProgressBar(step7);
     m_progressBar->setObjectName(QStringLiteral("progressBar"));
@@ -114,6 +135,7 @@ GenerationWizard::GenerationWizard(QWidget* parent) : QTabWidget(parent)
         "QProgressBar::chunk { background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 #1030D0, stop:1 "
         "#E01010); }"));
     m_progressBar->hide();
+    refresh();
 }
 
 QWidget* GenerationWizard::newStepPage(int step, const QString& title)
@@ -163,12 +185,27 @@ void GenerationWizard::addSetRow(QWidget* page, int set, const QString& caption,
     choose->setStyleSheet(QStringLiteral("QPushButton { color: blue; border: none; }"));
     connect(choose, &QPushButton::clicked, this, [this, set] { emit chooseStudentsRequested(set); });
 
-    auto* members = new QLabel(page);
+    // The names flow from line to line, each name whole; a long set scrolls.
+    auto* members = new QListWidget(page);
     members->setObjectName(QStringLiteral("memberLabel%1").arg(set));
-    members->setGeometry(52, top + 28, 480, 17);
+    members->setGeometry(52, top + 24, 420, 2 * kMemberRowHeight);
+    members->setFlow(QListView::LeftToRight);
+    members->setWrapping(true);
+    members->setResizeMode(QListView::Adjust);
+    members->setFrameShape(QFrame::NoFrame);
+    members->setSelectionMode(QAbstractItemView::NoSelection);
+    members->setFocusPolicy(Qt::NoFocus);
+    members->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     members->setFont(Fonts::font(Fonts::kSong, 13));
-    members->setStyleSheet(QStringLiteral("QLabel { color: #A0A0A0; }"));
+    members->setStyleSheet(QStringLiteral("QListWidget { color: #A0A0A0; background: transparent; }"));
     m_memberLabels[static_cast<std::size_t>(set - 1)] = members;
+
+    auto* count = new QLabel(page);
+    count->setObjectName(QStringLiteral("memberCount%1").arg(set));
+    count->setGeometry(478, top + 24, 70, 17);
+    count->setFont(Fonts::font(Fonts::kSong, 13));
+    count->setStyleSheet(QStringLiteral("QLabel { color: #808080; }"));
+    m_memberCounts[static_cast<std::size_t>(set - 1)] = count;
 }
 
 void GenerationWizard::goToStep(int step)
@@ -176,23 +213,81 @@ void GenerationWizard::goToStep(int step)
     setCurrentIndex(step - 1);
 }
 
+void GenerationWizard::setRoster(const QStringList& roster)
+{
+    m_roster = roster;
+    refresh();
+}
+
 QString GenerationWizard::memberText(int set) const
 {
-    return m_memberLabels[static_cast<std::size_t>(set - 1)]->text();
+    return m_memberTexts[static_cast<std::size_t>(set - 1)];
 }
 
 void GenerationWizard::setMemberText(int set, const QString& text)
 {
-    QLabel* label = m_memberLabels[static_cast<std::size_t>(set - 1)];
-    label->setText(text);
-    label->setToolTip(text);
+    m_memberTexts[static_cast<std::size_t>(set - 1)] = text;
+    refresh();
 }
 
 void GenerationWizard::loadMemberLabels(const RecordFile& recordFile)
 {
     const IniDocument document = recordFile.load();
     for (int set = 1; set <= kSetCount; ++set)
-        setMemberText(set, document.value(RecordFile::kSetSection, QString::number(set)));
+        m_memberTexts[static_cast<std::size_t>(set - 1)] =
+            document.value(RecordFile::kSetSection, QString::number(set));
+    refresh();
+}
+
+QString GenerationWizard::summaryText() const
+{
+    return m_summary->text();
+}
+
+void GenerationWizard::refresh()
+{
+    const SetOverview overview(m_roster, m_memberTexts);
+    for (int set = 1; set <= kSetCount; ++set) {
+        const auto index = static_cast<std::size_t>(set - 1);
+        const QStringList& members = overview.members(static_cast<SetOverview::Set>(set));
+        m_memberLabels[index]->clear();
+        QListWidget* label = m_memberLabels[index];
+        for (const QString& name : members) {
+            auto* item = new QListWidgetItem(name, label);
+            // Two rows fill the label exactly, so the second is never cut in half.
+            item->setSizeHint(
+                QSize(label->fontMetrics().horizontalAdvance(name) + kMemberGap, kMemberRowHeight));
+        }
+        m_memberCounts[index]->setText(QStringLiteral("共 %1 人").arg(members.size()));
+    }
+    m_summary->setText(overview.summary());
+    m_summary->resize(316, m_summary->heightForWidth(316));
+    const qsizetype contradictions = overview.contradictedStudentCount();
+    m_contradictionNote->setText(
+        contradictions == 0
+            ? QString()
+            : QStringLiteral("有 %1 人同时在相反的两组中，生成前会列出。").arg(contradictions));
+    m_contradictionNote->setGeometry(32, m_summary->geometry().bottom() + 2, 316, 16);
+}
+
+void GenerationWizard::requestComposition()
+{
+    const SetOverview overview(m_roster, m_memberTexts);
+    if (!overview.contradictions().isEmpty()) {
+        const QString question =
+            QStringLiteral("%1\n\n下列学生同时在相反的两组中，生成时只按前一组写评语：\n%2\n\n"
+                           "是否仍然现在生成？选“否”回到分组的步骤修改。")
+                .arg(overview.summary(), overview.contradictionLines());
+        if (!Dialogs::question(this, QCoreApplication::applicationName(), question)) {
+            const int set = overview.contradictions().first().first;
+            for (const SetRow& row : kSetRows) {
+                if (row.set == set)
+                    goToStep(row.step);
+            }
+            return;
+        }
+    }
+    emit compositionRequested();
 }
 
 void GenerationWizard::setProgress(int percent)

@@ -5,12 +5,14 @@
 #include <array>
 
 class QLabel;
+class QListWidget;
 class QProgressBar;
 class RecordFile;
 
 // The seven-step wizard of automatic mode. It holds the nine member labels, the working copy of
 // the student sets, and the progress bar of a composition run; the work itself is the main
-// window's, asked for through the signals.
+// window's, asked for through the signals. A member label shows only the members still on the
+// roster, each name whole, with their count; step 7 sums the sets up before a run.
 class GenerationWizard : public QTabWidget
 {
     Q_OBJECT
@@ -24,7 +26,10 @@ public:
     void goToStep(int step);
     int step() const { return currentIndex() + 1; }
 
-    // Set 1 to 9.
+    // The roster the member labels and the summary are shown against.
+    void setRoster(const QStringList& roster);
+
+    // Set 1 to 9: the stored name list text, stale names included until the set is next confirmed.
     QString memberText(int set) const;
     void setMemberText(int set, const QString& text);
     // Fills each member label with its stored set, unchanged; a missing key leaves it empty.
@@ -35,6 +40,9 @@ public:
     void setProgress(int percent);
     QProgressBar* progressBar() const { return m_progressBar; }
 
+    // What step 7 shows before a run.
+    QString summaryText() const;
+
 signals:
     void chooseStudentsRequested(int set);
     void compositionRequested();
@@ -42,7 +50,15 @@ signals:
 private:
     QWidget* newStepPage(int step, const QString& title);
     void addSetRow(QWidget* page, int set, const QString& caption, int top);
+    void refresh();
+    // Asks before a run when opposite sets name the same student; No goes back to that step.
+    void requestComposition();
 
-    std::array<QLabel*, kSetCount> m_memberLabels{};
+    QStringList m_roster;
+    std::array<QString, kSetCount> m_memberTexts;
+    std::array<QListWidget*, kSetCount> m_memberLabels{};
+    std::array<QLabel*, kSetCount> m_memberCounts{};
+    QLabel* m_summary = nullptr;
+    QLabel* m_contradictionNote = nullptr;
     QProgressBar* m_progressBar = nullptr;
 };

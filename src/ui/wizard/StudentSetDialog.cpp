@@ -1,13 +1,16 @@
 #include "ui/wizard/StudentSetDialog.h"
 
+#include "engine/SetOverview.h"
 #include "store/NameList.h"
 #include "store/RecordFile.h"
 #include "ui/common/DialogPanels.h"
+#include "ui/common/Dialogs.h"
 #include "ui/common/Fonts.h"
 #include "ui/common/GradientLabel.h"
 #include "ui/common/UiGuard.h"
 #include "ui/wizard/GenerationWizard.h"
 
+#include <QCoreApplication>
 #include <QFrame>
 #include <QHash>
 #include <QLabel>
@@ -80,12 +83,20 @@ void StudentSetDialog::confirm()
 {
     QStringList chosen;
     for (int row = 0; row < m_selectionList->count(); ++row) {
-        if (m_selectionList->item(row)->isSelected())
-            chosen.append(m_selectionList->item(row)->text());
+        // The one empty entry of an empty roster is nobody.
+        const QListWidgetItem* item = m_selectionList->item(row);
+        if (item->isSelected() && !item->text().isEmpty())
+            chosen.append(item->text());
     }
-    // An empty confirmation leaves the set as it was: a set cannot be emptied by mistake.
-    if (!chosen.isEmpty())
-        m_wizard->setMemberText(m_set, NameList::joinSet(chosen));
+    // Nobody chosen empties the set, after asking, so that a slip of the mouse costs no set.
+    if (chosen.isEmpty() && !m_wizard->memberText(m_set).isEmpty()) {
+        const QString question =
+            QStringLiteral("没有选择任何学生。\n是否清空“%1”这一组？选“否”则保留原来的名单。")
+                .arg(SetOverview::shortName(static_cast<SetOverview::Set>(m_set)));
+        if (!Dialogs::question(this, QCoreApplication::applicationName(), question))
+            return;
+    }
+    m_wizard->setMemberText(m_set, NameList::joinSet(chosen));
 
     QList<IniDocument::Entry> entries;
     for (int set = 1; set <= GenerationWizard::kSetCount; ++set)

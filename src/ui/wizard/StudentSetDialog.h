@@ -6,8 +6,9 @@ class GenerationWizard;
 class QListWidget;
 class RecordFile;
 
-// Picks the members of one student set from the roster. Confirming with a selection makes it the
-// set's member label; every confirmation writes all nine member labels to the record file.
+// Picks the members of one student set from the roster. Confirming makes the selection the set's
+// member label (an empty one after asking); every confirmation writes all nine member labels to the
+// record file.
 class StudentSetDialog : public QDialog
 {
     Q_OBJECT

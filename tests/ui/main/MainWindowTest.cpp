@@ -191,13 +191,19 @@ TEST_F(MainWindowTest, modeSwitchKeepsTabStepStudentAndText)
     start();
     auto* tabs = find<QTabWidget>(QStringLiteral("PageControl1"));
     auto* wizard = find<QTabWidget>(QStringLiteral("PageControl2"));
+    auto* manual = find<QPushButton>(QStringLiteral("btn1"));
+    auto* automatic = find<QPushButton>(QStringLiteral("btn2"));
     EXPECT_TRUE(window().isManualMode());
+    EXPECT_TRUE(manual->isChecked() && !automatic->isChecked()) << "the active mode's button shows it";
     clickTab(tabs, 3);
     clickRow(studentList(), 1);
     QTest::keyClicks(editor(), QStringLiteral("abc"));
 
     clickButton(QStringLiteral("btn2"));
     EXPECT_FALSE(window().isManualMode());
+    EXPECT_TRUE(automatic->isChecked() && !manual->isChecked());
+    clickButton(QStringLiteral("btn2"));
+    EXPECT_TRUE(automatic->isChecked()) << "pressing the active mode again keeps it";
     clickTab(wizard, 4);
     clickButton(QStringLiteral("btn1"));
     clickButton(QStringLiteral("btn2"));

@@ -14,6 +14,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QProcessEnvironment>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QTextCursor>
@@ -119,6 +120,51 @@ TEST_F(ManualCommentingTest, everyKeystrokeIsStoredAtOnce)
     clickStudent(0);
     EXPECT_EQ(editor()->toPlainText(), QStringLiteral("张三："));
     EXPECT_EQ(stored(QStringLiteral("张三")), QStringLiteral("张三："));
+}
+
+TEST_F(ManualCommentingTest, anEmptiedCommentShowsNoHintWhileItsStudentIsChosen)
+{
+    clickStudent(1);
+    editor()->setFocus();
+    QTest::keyClick(editor(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(editor(), Qt::Key_Delete);
+    EXPECT_EQ(stored(QStringLiteral("李四")), QString());
+    EXPECT_TRUE(editor()->placeholderText().isEmpty());
+}
+
+TEST_F(ManualCommentingTest, eachStudentKeepsTheirUndoHistoryWhileVelmoraRuns)
+{
+    clickStudent(0);
+    editor()->setFocus();
+    typeChinese(QStringLiteral("认真"));
+    clickStudent(1);
+    editor()->setFocus();
+    typeChinese(QStringLiteral("踏实"));
+    clickStudent(0);
+    editor()->setFocus();
+    QTest::keyClick(editor(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(editor()->toPlainText(), QStringLiteral("张三："));
+    EXPECT_EQ(stored(QStringLiteral("张三")), QStringLiteral("张三：")) << "the undo is stored like any edit";
+    QTest::keyClick(editor(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(editor()->toPlainText(), QStringLiteral("张三：")) << "the name prefix is no edit to undo";
+
+    clickStudent(1);
+    editor()->setFocus();
+    QTest::keyClick(editor(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(editor()->toPlainText(), QStringLiteral("李四：已有评语。"));
+    EXPECT_EQ(stored(QStringLiteral("李四")), QStringLiteral("李四：已有评语。"));
+}
+
+TEST_F(ManualCommentingTest, aLongCommentScrollsSoItsBeginningStaysReachable)
+{
+    window().show();
+    clickStudent(1);
+    EXPECT_FALSE(editor()->verticalScrollBar()->isVisible());
+    editor()->setFocus();
+    typeChinese(QString(400, u'好'));
+    QApplication::processEvents(); // the scroll bar follows the laid-out text
+    EXPECT_TRUE(editor()->verticalScrollBar()->isVisible());
+    EXPECT_GT(editor()->verticalScrollBar()->value(), 0) << "the caret at the end is in view";
 }
 
 TEST_F(ManualCommentingTest, tabMovesTheFocusOnButAPastedTabIsKept)

@@ -5,12 +5,16 @@
 #include "ui/wizard/GenerationWizard.h"
 #include "ui/wizard/StudentSetDialog.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QInputMethodEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 
@@ -87,21 +91,124 @@ TEST_F(WizardTest, dialogPreselectsStoredMembersFirstEntryIgnoringCase)
     EXPECT_EQ(wizard()->memberText(4), QStringLiteral("Tom 王五 ")) << "a name off the roster drops out";
 }
 
-TEST_F(WizardTest, emptyConfirmationOrClosingLeavesTheSetAlone)
+TEST_F(WizardTest, emptyConfirmationEmptiesTheSetOnlyAfterAskingAndClosingLeavesItAlone)
 {
     writeRecord(QStringLiteral("[md]\r\nmd=张三 李四\r\n[xs]\r\n2=张三 \r\n"));
     start();
+    const QByteArray before = TestSupport::readFile(recordPath());
+    bool stayedOpen = false;
     chooseFor(2, [&] {
         clickRow(selectionList(), 0, Qt::ControlModifier); // takes the stored member out again
+        Dialogs::setNextAnswer(false);
         clickButton(QStringLiteral("btnConfirm"));
+        stayedOpen = dialog()->isVisible();
     });
+    EXPECT_TRUE(stayedOpen) << "No keeps the dialog for another choice";
+    EXPECT_EQ(Dialogs::takeShownTexts(),
+              QStringList{
+                  QStringLiteral("没有选择任何学生。\n是否清空“不好印象”这一组？选“否”则保留原来的名单。")});
     EXPECT_EQ(wizard()->memberText(2), QStringLiteral("张三"));
-    EXPECT_EQ(recordValue(QStringLiteral("xs"), QStringLiteral("2")), QStringLiteral("张三"));
-
-    const QByteArray before = TestSupport::readFile(recordPath());
     chooseFor(2, [&] { clickRow(selectionList(), 1, Qt::ControlModifier); }); // closed by the window button
     EXPECT_EQ(wizard()->memberText(2), QStringLiteral("张三"));
     EXPECT_EQ(TestSupport::readFile(recordPath()), before);
+
+    chooseFor(2, [&] {
+        clickRow(selectionList(), 0, Qt::ControlModifier);
+        Dialogs::setNextAnswer(true);
+        clickButton(QStringLiteral("btnConfirm"));
+    });
+    EXPECT_TRUE(wizard()->memberText(2).isEmpty());
+    EXPECT_TRUE(recordValue(QStringLiteral("xs"), QStringLiteral("2")).isEmpty());
+    EXPECT_EQ(find<QLabel>(QStringLiteral("memberCount2"))->text(), QStringLiteral("共 0 人"));
+
+    chooseFor(2, [&] { clickButton(QStringLiteral("btnConfirm")); });
+    EXPECT_EQ(Dialogs::takeShownTexts().size(), 1) << "an empty set is confirmed empty without a question";
+}
+
+TEST_F(WizardTest, aClassOf45ShowsEveryNameWholeWithTheCountAndScrolls)
+{
+    QStringList roster;
+    for (int i = 1; i <= 45; ++i)
+        roster.append(QStringLiteral("学生%1号").arg(i));
+    writeRecord(QStringLiteral("[md]\r\nmd=%1\r\n").arg(roster.join(u' ')));
+    start();
+    window().show();
+    clickButton(QStringLiteral("btn2"));
+    clickButton(QStringLiteral("btnNext1"));
+    chooseFor(1, [&] {
+        clickRow(selectionList(), 0);
+        QTest::keyClick(selectionList(), Qt::Key_End, Qt::ShiftModifier);
+        clickButton(QStringLiteral("btnConfirm"));
+    });
+    auto* members = find<QListWidget>(QStringLiteral("memberLabel1"));
+    QApplication::processEvents(); // the scroll bar follows the laid-out rows
+    EXPECT_EQ(rowTexts(members), roster);
+    EXPECT_EQ(find<QLabel>(QStringLiteral("memberCount1"))->text(), QStringLiteral("共 45 人"));
+    EXPECT_TRUE(members->verticalScrollBar()->isVisible()) << "the names past the second line scroll";
+    for (int row = 0; row < members->count(); ++row) {
+        const QRect rect = members->visualItemRect(members->item(row));
+        EXPECT_TRUE(rect.left() >= 0 && rect.right() < members->viewport()->width())
+            << "a name is never cut at the edge: " << row;
+    }
+}
+
+TEST_F(WizardTest, membersWhoLeftTheRosterAreNotShownAndLeaveTheSetAtTheNextConfirmation)
+{
+    writeRecord(QStringLiteral("[md]\r\nmd=张三 李四\r\n[xs]\r\n1=张三 离校生 李四 \r\n8=离校生 \r\n"));
+    start();
+    auto* members = find<QListWidget>(QStringLiteral("memberLabel1"));
+    EXPECT_EQ(rowTexts(members), (QStringList{QStringLiteral("张三"), QStringLiteral("李四")}));
+    EXPECT_EQ(find<QLabel>(QStringLiteral("memberCount8"))->text(), QStringLiteral("共 0 人"));
+
+    // The class is replaced in the roster dialog: the labels follow at once.
+    clickButton(QStringLiteral("btn3"));
+    auto* rosterDialog = find<QWidget>(QStringLiteral("TForm3"));
+    auto* nameBox = rosterDialog->findChild<QLineEdit*>(QStringLiteral("suiEdit1"));
+    Dialogs::setNextAnswer(true);
+    click(rosterDialog->findChild<QPushButton*>(QStringLiteral("BitBtn1")));
+    click(nameBox);
+    QInputMethodEvent names;
+    names.setCommitString(QStringLiteral("李四 王五"));
+    QApplication::sendEvent(nameBox, &names);
+    click(rosterDialog->findChild<QPushButton*>(QStringLiteral("Button2")));
+    click(rosterDialog->findChild<QPushButton*>(QStringLiteral("btnConfirm")));
+    Dialogs::takeShownTexts();
+    EXPECT_EQ(rowTexts(members), QStringList{QStringLiteral("李四")});
+    EXPECT_EQ(recordValue(QStringLiteral("xs"), QStringLiteral("1")), QStringLiteral("张三 离校生 李四"))
+        << "the stored set stays until it is confirmed";
+
+    chooseFor(8, [&] {
+        clickRow(selectionList(), 1);
+        clickButton(QStringLiteral("btnConfirm"));
+    });
+    EXPECT_EQ(recordValue(QStringLiteral("xs"), QStringLiteral("8")), QStringLiteral("王五"));
+}
+
+TEST_F(WizardTest, stepSevenSumsUpTheSetsAndListsContradictionsBeforeTheRun)
+{
+    writeRecord(QStringLiteral("[md]\r\nmd=张三 李四 王五\r\n[py]\r\n张三=张三：旧评语\r\n"
+                               "[xs]\r\n1=张三 李四 \r\n2=李四 \r\n8=王五 \r\n9=王五 \r\n"));
+    start();
+    clickButton(QStringLiteral("btn2"));
+    clickTab(wizard(), 6);
+    EXPECT_TRUE(wizard()->summaryText().startsWith(QStringLiteral("不错印象 2 人，不好印象 1 人，")));
+    EXPECT_EQ(find<QLabel>(QStringLiteral("lblContradictions"))->text(),
+              QStringLiteral("有 2 人同时在相反的两组中，生成前会列出。"));
+
+    const QByteArray before = TestSupport::readFile(recordPath());
+    Dialogs::setNextAnswer(false);
+    clickButton(QStringLiteral("btnCompose"));
+    const QString question = Dialogs::takeShownTexts().value(0);
+    EXPECT_TRUE(question.contains(QStringLiteral("不错印象与不好印象：李四\n成绩优秀与成绩暂时落后：王五")))
+        << question.toStdString();
+    EXPECT_EQ(wizard()->step(), 2) << "No goes back to the first step concerned";
+    EXPECT_EQ(TestSupport::readFile(recordPath()), before);
+
+    clickTab(wizard(), 6);
+    Dialogs::setNextAnswer(true);
+    Dialogs::setNextChoice(1); // then replace every comment
+    clickButton(QStringLiteral("btnCompose"));
+    EXPECT_NE(recordValue(QStringLiteral("py"), QStringLiteral("张三")), QStringLiteral("张三：旧评语"));
 }
 
 TEST_F(WizardTest, writeFailureKeepsTheDialogOpen)
@@ -138,6 +245,7 @@ TEST_F(WizardTest, stepSevenComposesTheClassAndReturnsToManualModeOnTheFirstStud
     EXPECT_FALSE(first.contains(QStringLiteral("工作"))) << "no Duty sentence outside the cadre set";
     EXPECT_TRUE(recordValue(QStringLiteral("py"), QStringLiteral("李四")).contains(QStringLiteral("工作")));
     EXPECT_TRUE(window().isManualMode());
+    EXPECT_TRUE(find<QPushButton>(QStringLiteral("btn1"))->isChecked());
     EXPECT_EQ(window().currentStudent(), QStringLiteral("张三"));
     EXPECT_EQ(find<QPlainTextEdit>(QStringLiteral("suiMemo1"))->toPlainText(), first);
     EXPECT_TRUE(wizard()->progressBar()->isVisibleTo(wizard()));
