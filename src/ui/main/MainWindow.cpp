@@ -233,13 +233,13 @@ QWidget* MainWindow::buildModeColumn()
         int top;
     };
     const ModeButton buttons[] = {
-        {"btn1", QStringLiteral("常规评语模式(&C)"), QStyle::SP_FileDialogDetailedView, 16},
-        {"btn2", QStringLiteral("自动生成模式(&Z)"), QStyle::SP_MediaPlay, 73},
-        {"btn3", QStringLiteral("学生名单管理(&M)"), QStyle::SP_FileDialogListView, 130},
-        {"btn4", QStringLiteral("输出学生评语(&S)"), QStyle::SP_DialogSaveButton, 188},
-        {"btn5", QStringLiteral("自动文案生成(&W)"), QStyle::SP_FileIcon, 245},
-        {"btn6", QStringLiteral("更多精彩软件(&G)"), QStyle::SP_DialogHelpButton, 302},
-        {"btnNewTerm", QStringLiteral("新学期(&X)"), QStyle::SP_FileDialogNewFolder, 359},
+        {"btn1", QStringLiteral("常规评语模式(&C)"), QStyle::SP_FileDialogDetailedView, 12},
+        {"btn2", QStringLiteral("自动生成模式(&Z)"), QStyle::SP_MediaPlay, 62},
+        {"btn3", QStringLiteral("学生名单管理(&M)"), QStyle::SP_FileDialogListView, 112},
+        {"btn4", QStringLiteral("输出学生评语(&S)"), QStyle::SP_DialogSaveButton, 162},
+        {"btn5", QStringLiteral("自动文案生成(&W)"), QStyle::SP_FileIcon, 212},
+        {"btn6", QStringLiteral("更多精彩软件(&G)"), QStyle::SP_DialogHelpButton, 262},
+        {"btnNewTerm", QStringLiteral("新学期(&X)"), QStyle::SP_FileDialogNewFolder, 312},
     };
     auto* modes = new QButtonGroup(column);
     for (const ModeButton& b : buttons) {
@@ -289,7 +289,8 @@ QWidget* MainWindow::buildModeColumn()
     m_undoGenerationButton =
         new QPushButton(style()->standardIcon(QStyle::SP_ArrowBack), QStringLiteral("撤销上次生成"), column);
     m_undoGenerationButton->setObjectName(QStringLiteral("btnUndoGeneration"));
-    m_undoGenerationButton->setGeometry(14, 416, 173, 38);
+    // Below the seven mode buttons, which are spaced to leave it room in the column.
+    m_undoGenerationButton->setGeometry(14, 362, 173, 38);
     m_undoGenerationButton->setFont(Fonts::font(Fonts::kHei, 16));
     m_undoGenerationButton->setStyleSheet(
         QStringLiteral("QPushButton { color: #A00000; text-align: left; padding-left: 10px; }"));
