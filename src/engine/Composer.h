@@ -2,7 +2,9 @@
 
 #include "store/Category.h"
 #include "store/IniDocument.h"
+#include "store/SchoolStage.h"
 
+#include <QHash>
 #include <QSet>
 #include <QStringList>
 
@@ -10,8 +12,10 @@
 #include <functional>
 #include <random>
 
+class BandDecks;
 class CommentLibraries;
 class RecordFile;
+struct Band;
 
 // The nine student sets that steer the composition, as stored in section xs under "1" … "9".
 class StudentSets
@@ -42,21 +46,45 @@ private:
     std::array<QSet<QString>, kSetCount> m_foldedNames;
 };
 
+// What a composition takes besides the libraries and the sets.
+struct CompositionRules
+{
+    // Characters after the name prefix; none: every comment holds one sentence per category.
+    std::optional<LengthRange> length;
+    // The 亮点 notes of each student, keyed by NameList::foldName; they become the second sentence.
+    QHash<QString, QStringList> highlights;
+};
+
+// A sentence of a comment replaced by another from its band: the characters from `start` on, `length`
+// of them, become `replacement`.
+struct SentenceRedraw
+{
+    qsizetype start = 0;
+    qsizetype length = 0;
+    QString replacement;
+};
+
 // Writes a fresh comment for every student on the roster: the name prefix, then one sentence per
-// category drawn from the band that the student's sets choose.
+// category drawn from the band that the student's sets choose, with the student's 亮点 notes as one
+// sentence after the first.
 //
 // The class is composed in memory and stored with one replacement of the record file, so a failing
-// run stores nothing; the file it leaves is the one that storing after every single draw would have
-// left. Draws are made category by category over the whole class, so a seed fixes every comment.
-// Within one composition a band's sentences are dealt without replacement across the class (BandDecks),
-// so classmates share a sentence only when a band holds fewer sentences than draws.
+// run stores nothing. Draws are made category by category over the whole class, so a seed fixes every
+// comment. Within one composition a band's sentences are dealt without replacement across the class
+// (BandDecks), so classmates share a sentence only when a band holds fewer sentences than draws.
+// Within a comment a draw passes over a sentence that repeats a stock word of the comment or opens as
+// its neighbour does, and at most one comment in five opens with "首先". With a length target, a
+// comment that runs long first loses default sentences that say nothing particular (Discipline,
+// Speaking, Homework, Classroom), and sentences are then exchanged for shorter or longer ones of their
+// bands until it lands in the range, as far as the libraries allow.
 class Composer
 {
 public:
     using Progress = std::function<void(int percent)>;
 
-    // Every student's position is uniform over the band; std::mt19937_64 seeded with `seed` drives it.
+    // std::mt19937_64 seeded with `seed` drives every draw.
     Composer(const CommentLibraries& libraries, quint64 seed);
+    ~Composer();
     // A fresh seed for each run of the teacher's.
     static quint64 clockSeed();
 
@@ -64,16 +92,33 @@ public:
     // VelmoraError when a draw falls past the end of a library or a name cannot be a record-file key.
     // Reports 40 … 90 as the rows of the plan finish.
     QList<IniDocument::Entry> compose(const QStringList& roster, const StudentSets& sets,
-                                      const Progress& progress = {});
+                                      const CompositionRules& rules = {}, const Progress& progress = {});
 
     // Reads the sets, composes the class, backs the record file up into `backupDirectory` and stores
     // every comment. Reports 10, 20 and 30 before composing. A roster without names touches nothing.
     void run(const QStringList& roster, const RecordFile& recordFile, const QString& backupDirectory,
-             const Progress& progress = {});
+             const CompositionRules& rules = {}, const Progress& progress = {});
+
+    // The library sentence of `comment` at character `cursor`, exchanged for another of the same band
+    // that fits its neighbours; nothing when the text there is no sentence of the libraries (the
+    // teacher's own words) or its band holds no other sentence.
+    std::optional<SentenceRedraw> redrawSentence(const QString& name, const QString& comment,
+                                                 qsizetype cursor, const StudentSets& sets);
+
+    // The note sentence for a student's 亮点 notes: the teacher's words with light glue, one sentence.
+    static QString noteSentence(const QStringList& highlights);
 
 private:
+    struct Piece;
+    struct Draft;
     const QString& sentenceAt(Category category, int position) const;
+    // The sentence as it stands at `index` of a comment: "首先，" is left off except at the opening of
+    // one comment in five.
+    QString placed(Category category, int position, qsizetype index);
+    bool fits(const Draft& draft, qsizetype index, const QString& candidate, qsizetype replacing) const;
+    void fitLength(Draft& draft, const LengthRange& range, BandDecks& decks);
 
     const CommentLibraries& m_libraries;
     std::mt19937_64 m_generator;
+    int m_firstlyLeft = 0; // comments that may still open with "首先" in this composition
 };

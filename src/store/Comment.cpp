@@ -21,4 +21,14 @@ QStringView body(const QString& name, QStringView text)
     return text;
 }
 
+int characterCount(QStringView text)
+{
+    int count = 0;
+    for (const QChar c : text) {
+        if (c != u'\n' && c != u'\r' && !c.isLowSurrogate())
+            ++count;
+    }
+    return count;
+}
+
 } // namespace Comment

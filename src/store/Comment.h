@@ -18,4 +18,8 @@ QString displayText(const QString& name, const QString& stored);
 // is all body.
 QStringView body(const QString& name, QStringView text);
 
+// Characters as a teacher counts them: line breaks do not count, a character outside the basic plane
+// counts once.
+int characterCount(QStringView text);
+
 } // namespace Comment

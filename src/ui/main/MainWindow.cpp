@@ -10,6 +10,7 @@
 #include "ui/common/Fonts.h"
 #include "ui/common/SelectionKeepingList.h"
 #include "ui/common/UiGuard.h"
+#include "ui/main/NotesPanel.h"
 #include "ui/main/PromoWindow.h"
 #include "ui/output/OutputDialog.h"
 #include "ui/roster/RosterDialog.h"
@@ -19,6 +20,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QDir>
 #include <QFrame>
 #include <QLabel>
@@ -82,27 +84,14 @@ QString trimBlanksAndControls(const QString& text)
     return text.sliced(begin, end - begin);
 }
 
-// Characters of the comment after the name prefix, as a teacher counts them: line breaks do not
-// count, a character outside the basic plane counts once.
-int commentCharacterCount(const QString& text, const QString& student)
-{
-    const QStringView body = Comment::body(student, text);
-    int count = 0;
-    for (qsizetype i = 0; i < body.size(); ++i) {
-        if (body[i] == u'\n' || body[i] == u'\r' || body[i].isLowSurrogate())
-            continue;
-        ++count;
-    }
-    return count;
-}
-
 } // namespace
 
 MainWindow::MainWindow(const QString& dataDir, const QString& shippedDir, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
       m_dataDir(dataDir), m_shippedDir(shippedDir), m_recordFile(RecordFile::inDirectory(dataDir)),
-      m_libraries(dataDir)
+      m_settings(m_recordFile), m_notes(StudentNotes::inDirectory(dataDir)),
+      m_libraries(CompositionSettings::libraryDirectory(dataDir, m_settings.stage()))
 {
     setObjectName(QStringLiteral("TForm1"));
     setWindowTitle(QStringLiteral("Velmora V2020 01.01"));
@@ -129,6 +118,9 @@ MainWindow::MainWindow(const QString& dataDir, const QString& shippedDir, QWidge
     loadRoster();
     m_wizard->loadMemberLabels(m_recordFile);
     loadLibraries();
+    m_stageChoice->setCurrentIndex(static_cast<int>(m_settings.stage()));
+    connect(m_stageChoice, &QComboBox::activated, this,
+            [this](int index) { changeStage(static_cast<SchoolStage>(index)); });
     createOtherWindows();
 
     if (const QScreen* screen = QGuiApplication::primaryScreen())
@@ -181,7 +173,7 @@ void MainWindow::buildLayout()
 
     m_commentEditor = new QPlainTextEdit(editorFrame);
     m_commentEditor->setObjectName(QStringLiteral("suiMemo1"));
-    m_commentEditor->setGeometry(16, 16, 385, 225);
+    m_commentEditor->setGeometry(8, 8, 233, 232);
     m_commentEditor->setFrameShape(QFrame::NoFrame);
     m_commentEditor->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     m_commentEditor->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -193,10 +185,16 @@ void MainWindow::buildLayout()
 
     m_characterCount = new QLabel(editorFrame);
     m_characterCount->setObjectName(QStringLiteral("lblCharacterCount"));
-    m_characterCount->setGeometry(16, 240, 385, 16);
+    m_characterCount->setGeometry(8, 240, 233, 16);
     m_characterCount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_characterCount->setFont(Fonts::font(Fonts::kSong, 12));
     m_characterCount->setStyleSheet(QStringLiteral("QLabel { color: #808080; background: transparent; }"));
+    m_notesPanel = new NotesPanel(m_notes, editorFrame);
+    m_notesPanel->setGeometry(246, 4, 160, 250);
+    connect(m_notesPanel, &NotesPanel::insertRequested, this, [this](const QString& text) {
+        if (!m_commentEditor->isReadOnly())
+            m_commentEditor->insertPlainText(text);
+    });
     displayComment();
 }
 
@@ -255,6 +253,13 @@ QWidget* MainWindow::buildLibraryTabs()
     m_libraryTabs->tabBar()->setFont(Fonts::font(Fonts::kHei, 15));
     m_libraryTabs->tabBar()->setExpanding(false);
     m_libraryTabs->setStyleSheet(QStringLiteral("QTabBar::tab { color: navy; padding: 4px 12px; }"));
+
+    m_stageChoice = new QComboBox(m_libraryTabs);
+    m_stageChoice->setObjectName(QStringLiteral("cmbStage"));
+    for (const SchoolStage stage : kAllSchoolStages)
+        m_stageChoice->addItem(schoolStageInfo(stage).caption);
+    m_stageChoice->setToolTip(QStringLiteral("学段：评语库和评语字数随学段而定"));
+    m_libraryTabs->setCornerWidget(m_stageChoice, Qt::TopRightCorner);
 
     m_libraryMenu = new QMenu(this);
     m_libraryMenu->setObjectName(QStringLiteral("pm2"));
@@ -413,6 +418,7 @@ void MainWindow::displayComment()
     // so the editor takes no typing and says why.
     const QString name = currentStudent();
     m_commentEditor->setReadOnly(name.isEmpty());
+    m_notesPanel->showStudent(name);
     if (name.isEmpty()) {
         const QSignalBlocker blocker(m_commentEditor);
         m_commentEditor->clear();
@@ -438,9 +444,15 @@ void MainWindow::onEditorChanged()
 
 void MainWindow::updateCharacterCount()
 {
+    const int count =
+        Comment::characterCount(Comment::body(currentStudent(), m_commentEditor->toPlainText()));
+    const LengthRange target = m_settings.lengthTarget(m_settings.stage());
     m_characterCount->setText(
-        QStringLiteral("评语字数：%1")
-            .arg(commentCharacterCount(m_commentEditor->toPlainText(), currentStudent())));
+        QStringLiteral("评语字数：%1（%2–%3）").arg(count).arg(target.min).arg(target.max));
+    const bool outside = !currentStudent().isEmpty() && !target.contains(count);
+    m_characterCount->setStyleSheet(
+        outside ? QStringLiteral("QLabel { color: #D01010; background: transparent; }")
+                : QStringLiteral("QLabel { color: #808080; background: transparent; }"));
 }
 
 bool MainWindow::isManualMode() const
@@ -561,7 +573,9 @@ void MainWindow::runComposition()
         const auto progress = [this](int percent) { m_wizard->setProgress(percent); };
         progress(0);
         Composer composer(m_libraries, Composer::clockSeed());
-        composer.run(roster(), m_recordFile, QDir(m_dataDir).filePath(QStringLiteral("backup")), progress);
+        const CompositionRules rules{m_settings.lengthTarget(m_settings.stage()), m_notes.highlightsByName()};
+        composer.run(roster(), m_recordFile, QDir(m_dataDir).filePath(QStringLiteral("backup")), rules,
+                     progress);
         // With a single entry the selection is left as it was; whoever is selected sees the new comment.
         if (m_studentList->count() >= 2) {
             const QSignalBlocker blocker(m_studentList);
@@ -576,6 +590,19 @@ void MainWindow::runComposition()
     Dialogs::message(this, QCoreApplication::applicationName(),
                      QStringLiteral("学生评语成功生成！\r\r你可以在常规模式下进行再修改！"),
                      Dialogs::Icon::None);
+}
+
+void MainWindow::changeStage(SchoolStage stage)
+{
+    UiGuard::run(this, [this, stage] {
+        // The libraries of the stage left are saved as at shut-down before the new stage's are shown.
+        m_libraries.saveAll();
+        m_settings.setStage(stage);
+        m_libraries = CommentLibraries(CompositionSettings::libraryDirectory(m_dataDir, stage));
+        loadLibraries();
+        updateCharacterCount();
+    });
+    m_stageChoice->setCurrentIndex(static_cast<int>(m_settings.stage()));
 }
 
 void MainWindow::bringToFront()

@@ -2,6 +2,8 @@
 
 #include "store/CommentLibraries.h"
 #include "store/RecordFile.h"
+#include "store/SchoolStage.h"
+#include "store/StudentNotes.h"
 
 #include <QWidget>
 
@@ -11,6 +13,8 @@ class DocumentWindow;
 class GenerationWizard;
 class OutputDialog;
 class PromoWindow;
+class NotesPanel;
+class QComboBox;
 class QLabel;
 class QListWidget;
 class QMenu;
@@ -75,6 +79,8 @@ private:
     void reconcileLibrariesWithDisk();
     void shutDown();
     void runComposition();
+    // Saves the libraries in use, stores the stage and shows its libraries.
+    void changeStage(SchoolStage stage);
 
     void onEditorChanged();
     void updateCharacterCount();
@@ -86,11 +92,15 @@ private:
     QString m_dataDir;
     QString m_shippedDir;
     RecordFile m_recordFile;
+    CompositionSettings m_settings;
+    StudentNotes m_notes;
     CommentLibraries m_libraries;
 
     QListWidget* m_studentList = nullptr;
     QPlainTextEdit* m_commentEditor = nullptr;
     QLabel* m_characterCount = nullptr;
+    NotesPanel* m_notesPanel = nullptr;
+    QComboBox* m_stageChoice = nullptr;
     QTabWidget* m_libraryTabs = nullptr;
     std::array<QListWidget*, kCategoryCount> m_libraryLists{};
     GenerationWizard* m_wizard = nullptr;
