@@ -8,9 +8,9 @@
 #include "store/Comment.h"
 #include "store/NameList.h"
 #include "store/RecordBackup.h"
+#include "store/Roster.h"
 #include "store/SentenceSearch.h"
 #include "store/TermArchive.h"
-#include "store/Roster.h"
 #include "ui/common/Dialogs.h"
 #include "ui/common/Fonts.h"
 #include "ui/common/SelectionKeepingList.h"
@@ -19,6 +19,7 @@
 #include "ui/main/LibraryEditing.h"
 #include "ui/main/LibraryListDelegate.h"
 #include "ui/main/LibrarySearchBox.h"
+#include "ui/main/NotesPanel.h"
 #include "ui/main/PromoWindow.h"
 #include "ui/main/StudentList.h"
 #include "ui/output/OutputDialog.h"
@@ -30,6 +31,7 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QDir>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -49,8 +51,8 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTextCursor>
-#include <QVBoxLayout>
 #include <QTextDocument>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -89,7 +91,8 @@ MainWindow::MainWindow(const QString& dataDir, const QString& shippedDir, QWidge
     : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
       m_dataDir(dataDir), m_shippedDir(shippedDir), m_recordFile(RecordFile::inDirectory(dataDir)),
-      m_libraries(dataDir)
+      m_settings(m_recordFile), m_notes(StudentNotes::inDirectory(dataDir)),
+      m_libraries(CompositionSettings::libraryDirectory(dataDir, m_settings.stage()))
 {
     setObjectName(QStringLiteral("TForm1"));
     setWindowTitle(QStringLiteral("Velmora V2020 01.01"));
@@ -117,6 +120,9 @@ MainWindow::MainWindow(const QString& dataDir, const QString& shippedDir, QWidge
     loadRoster();
     m_wizard->loadMemberLabels(m_recordFile);
     loadLibraries();
+    m_stageChoice->setCurrentIndex(static_cast<int>(m_settings.stage()));
+    connect(m_stageChoice, &QComboBox::activated, this,
+            [this](int index) { changeStage(static_cast<SchoolStage>(index)); });
     createOtherWindows();
     installShortcuts();
 
@@ -183,7 +189,7 @@ void MainWindow::buildLayout()
 
     m_commentEditor = new QPlainTextEdit(editorFrame);
     m_commentEditor->setObjectName(QStringLiteral("suiMemo1"));
-    m_commentEditor->setGeometry(16, 16, 385, 225);
+    m_commentEditor->setGeometry(8, 8, 233, 214);
     m_commentEditor->setFrameShape(QFrame::NoFrame);
     m_commentEditor->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     m_commentEditor->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -198,7 +204,7 @@ void MainWindow::buildLayout()
 
     m_lastTermComment = new QLabel(editorFrame);
     m_lastTermComment->setObjectName(QStringLiteral("lblLastTerm"));
-    m_lastTermComment->setGeometry(16, 240, 270, 16);
+    m_lastTermComment->setGeometry(8, 222, 233, 16);
     m_lastTermComment->setFont(Fonts::font(Fonts::kSong, 12));
     m_lastTermComment->setStyleSheet(QStringLiteral("QLabel { color: #806040; background: transparent; }"));
     // "上学期" is a link to the archived terms, shown read-only.
@@ -212,10 +218,16 @@ void MainWindow::buildLayout()
 
     m_characterCount = new QLabel(editorFrame);
     m_characterCount->setObjectName(QStringLiteral("lblCharacterCount"));
-    m_characterCount->setGeometry(16, 240, 385, 16);
+    m_characterCount->setGeometry(8, 238, 233, 16);
     m_characterCount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_characterCount->setFont(Fonts::font(Fonts::kSong, 12));
     m_characterCount->setStyleSheet(QStringLiteral("QLabel { color: #808080; background: transparent; }"));
+    m_notesPanel = new NotesPanel(m_notes, editorFrame);
+    m_notesPanel->setGeometry(246, 4, 160, 250);
+    connect(m_notesPanel, &NotesPanel::insertRequested, this, [this](const QString& text) {
+        if (!m_commentEditor->isReadOnly())
+            m_commentEditor->insertPlainText(text);
+    });
     displayComment();
 }
 
@@ -307,6 +319,13 @@ QWidget* MainWindow::buildLibraryTabs()
     m_libraryTabs->tabBar()->setFont(Fonts::font(Fonts::kHei, 15));
     m_libraryTabs->tabBar()->setExpanding(false);
     m_libraryTabs->setStyleSheet(QStringLiteral("QTabBar::tab { color: navy; padding: 4px 12px; }"));
+
+    m_stageChoice = new QComboBox(m_libraryTabs);
+    m_stageChoice->setObjectName(QStringLiteral("cmbStage"));
+    for (const SchoolStage stage : kAllSchoolStages)
+        m_stageChoice->addItem(schoolStageInfo(stage).caption);
+    m_stageChoice->setToolTip(QStringLiteral("学段：评语库和评语字数随学段而定"));
+    m_libraryTabs->setCornerWidget(m_stageChoice, Qt::TopRightCorner);
 
     m_libraryMenu = new QMenu(this);
     m_libraryMenu->setObjectName(QStringLiteral("pm2"));
@@ -664,6 +683,7 @@ void MainWindow::displayComment()
     QTextDocument*& document = name.isEmpty() ? m_noStudentDocument : m_commentDocuments[name];
     if (!document)
         document = newCommentDocument();
+    m_notesPanel->showStudent(name);
     if (m_commentEditor->document() != document) {
         const QSignalBlocker blocker(m_commentEditor);
         m_commentEditor->setDocument(document);
@@ -732,7 +752,8 @@ void MainWindow::showCharacterCounts(const IniDocument& record)
         const QString& comment = comments[row];
         item->setData(StudentList::kCharacterCountRole,
                       name.isEmpty() ? 0
-                                     : Comment::characterCount(name, Comment::displayText(name, comment)));
+                                     : Comment::characterCount(
+                                           Comment::body(name, Comment::displayText(name, comment))));
     }
     updateWrittenCount();
 }
@@ -755,8 +776,9 @@ void MainWindow::onEditorChanged()
 {
     updateCharacterCount();
     if (const QList<QListWidgetItem*> selected = m_studentList->selectedItems(); !selected.isEmpty()) {
-        selected.first()->setData(StudentList::kCharacterCountRole,
-                                  Comment::characterCount(currentStudent(), m_commentEditor->toPlainText()));
+        selected.first()->setData(
+            StudentList::kCharacterCountRole,
+            Comment::characterCount(Comment::body(currentStudent(), m_commentEditor->toPlainText())));
         updateWrittenCount();
     }
     const QString name = currentStudent();
@@ -769,9 +791,15 @@ void MainWindow::onEditorChanged()
 
 void MainWindow::updateCharacterCount()
 {
+    const int count =
+        Comment::characterCount(Comment::body(currentStudent(), m_commentEditor->toPlainText()));
+    const LengthRange target = m_settings.lengthTarget(m_settings.stage());
     m_characterCount->setText(
-        QStringLiteral("评语字数：%1")
-            .arg(Comment::characterCount(currentStudent(), m_commentEditor->toPlainText())));
+        QStringLiteral("评语字数：%1（%2–%3）").arg(count).arg(target.min).arg(target.max));
+    const bool outside = !currentStudent().isEmpty() && !target.contains(count);
+    m_characterCount->setStyleSheet(
+        outside ? QStringLiteral("QLabel { color: #D01010; background: transparent; }")
+                : QStringLiteral("QLabel { color: #808080; background: transparent; }"));
 }
 
 bool MainWindow::isManualMode() const
@@ -914,8 +942,9 @@ void MainWindow::runComposition()
         const auto progress = [this](int percent) { m_wizard->setProgress(percent); };
         progress(0);
         Composer composer(m_libraries, Composer::clockSeed());
+        const CompositionRules rules{m_settings.lengthTarget(m_settings.stage()), m_notes.highlightsByName()};
         backup = composer.run(students, m_recordFile, QDir(m_dataDir).filePath(QStringLiteral("backup")),
-                              progress);
+                              rules, progress);
         // With a single entry the selection is left as it was; whoever is selected sees the new comment.
         if (m_studentList->count() >= 2) {
             const QSignalBlocker blocker(m_studentList);
@@ -960,6 +989,19 @@ void MainWindow::undoLastGeneration()
     m_undoGenerationButton->hide();
     Dialogs::message(this, QCoreApplication::applicationName(),
                      QStringLiteral("评语已恢复为生成之前的样子。"), Dialogs::Icon::Information);
+}
+
+void MainWindow::changeStage(SchoolStage stage)
+{
+    UiGuard::run(this, [this, stage] {
+        // The libraries of the stage left are saved as at shut-down before the new stage's are shown.
+        m_libraries.saveAll();
+        m_settings.setStage(stage);
+        m_libraries = CommentLibraries(CompositionSettings::libraryDirectory(m_dataDir, stage));
+        loadLibraries();
+        updateCharacterCount();
+    });
+    m_stageChoice->setCurrentIndex(static_cast<int>(m_settings.stage()));
 }
 
 void MainWindow::bringToFront()

@@ -3,6 +3,8 @@
 #include "store/CommentLibraries.h"
 #include "store/RecordFile.h"
 #include "store/Student.h"
+#include "store/SchoolStage.h"
+#include "store/StudentNotes.h"
 
 #include <QHash>
 #include <QWidget>
@@ -16,6 +18,8 @@ class LibraryEditing;
 class LibrarySearchBox;
 class OutputDialog;
 class PromoWindow;
+class NotesPanel;
+class QComboBox;
 class QLabel;
 class QListWidget;
 class QMenu;
@@ -89,6 +93,8 @@ private:
     void storeSetup();
     void runComposition();
     void undoLastGeneration();
+    // Saves the libraries in use, stores the stage and shows its libraries.
+    void changeStage(SchoolStage stage);
 
     // Each row's 字数, from one reading of the record file, and the line of how many are written.
     void showCharacterCounts(const IniDocument& record);
@@ -118,6 +124,8 @@ private:
     QString m_dataDir;
     QString m_shippedDir;
     RecordFile m_recordFile;
+    CompositionSettings m_settings;
+    StudentNotes m_notes;
     CommentLibraries m_libraries;
     Students m_students;
 
@@ -131,6 +139,8 @@ private:
     QWidget* m_libraryArea = nullptr; // the search row and the library tabs, shown in manual mode
     LibrarySearchBox* m_searchBox = nullptr;
     QLabel* m_writtenCount = nullptr;
+    NotesPanel* m_notesPanel = nullptr;
+    QComboBox* m_stageChoice = nullptr;
     QTabWidget* m_libraryTabs = nullptr;
     QPushButton* m_manualModeButton = nullptr;
     QPushButton* m_automaticModeButton = nullptr;

@@ -89,7 +89,8 @@ TEST_F(MainWindowTest, withNobodySelectedTheEditorTakesNoTypingUntilAStudentIsCh
     QTest::keyClicks(editor(), QStringLiteral("abc"));
     EXPECT_TRUE(editor()->toPlainText().isEmpty());
     EXPECT_EQ(editor()->placeholderText(), QStringLiteral("请先在左侧选择学生"));
-    EXPECT_EQ(find<QLabel>(QStringLiteral("lblCharacterCount"))->text(), QStringLiteral("评语字数：0"));
+    EXPECT_EQ(find<QLabel>(QStringLiteral("lblCharacterCount"))->text(),
+              QStringLiteral("评语字数：0（150–220）"));
     EXPECT_EQ(TestSupport::readFile(recordPath()), before);
 
     clickRow(studentList(), 0);
