@@ -44,6 +44,12 @@ protected:
     QComboBox* kindBox() { return find<QComboBox>(QStringLiteral("cbb1")); }
     PageView* pageView() { return find<PageView>(QStringLiteral("wb1")); }
     QString resultPage() const { return filePath(QStringLiteral("py1.html")); }
+    // Starts Velmora and opens the document window, which is built then.
+    void startAndOpen()
+    {
+        start();
+        clickButton(QStringLiteral("btn5"));
+    }
 
     void writeFields()
     {
@@ -86,7 +92,7 @@ protected:
 TEST_F(DocumentWindowTest, creationFillsTheFieldsAndOffersTheSixKinds)
 {
     writeFields();
-    start();
+    startAndOpen();
     EXPECT_TRUE(Dialogs::takeShownTexts().isEmpty());
     EXPECT_EQ(find<QWidget>(QStringLiteral("TForm7"))->windowTitle(),
               QStringLiteral("班主任工作文案随机生成"));
@@ -103,7 +109,8 @@ TEST_F(DocumentWindowTest, creationFillsTheFieldsAndOffersTheSixKinds)
 TEST_F(DocumentWindowTest, generationWritesThePageWithTheOutputDialogsDateAndShowsItReadable)
 {
     writeFields();
-    start();
+    startAndOpen();
+    clickButton(QStringLiteral("btn4"));
     auto* date = find<QLineEdit>(QStringLiteral("suiEdit2"));
     date->clear();
     QTest::keyClicks(date, QStringLiteral("2021"));
@@ -128,7 +135,7 @@ TEST_F(DocumentWindowTest, generationWritesThePageWithTheOutputDialogsDateAndSho
 TEST_F(DocumentWindowTest, shownPageCanBeSelectedAndCopiedWithItsParagraphs)
 {
     writeFields();
-    start();
+    startAndOpen();
     generate();
     QTest::mouseClick(pageView()->viewport(), Qt::LeftButton, {}, QPoint(20, 20));
     QTest::keyClick(pageView(), Qt::Key_A, Qt::ControlModifier);
@@ -151,7 +158,7 @@ TEST_F(DocumentWindowTest, shownPageCanBeSelectedAndCopiedWithItsParagraphs)
 TEST_F(DocumentWindowTest, kindWithoutTemplateReportsAndLeavesPageAndViewAlone)
 {
     writeFields();
-    start();
+    startAndOpen();
     generate();
     const QByteArray page = TestSupport::readFile(resultPage());
     const QString shown = pageView()->toPlainText();
@@ -181,7 +188,7 @@ TEST_F(DocumentWindowTest, missingDatabaseIsReportedAtStartAndAtEachGenerationUn
     const QString database = filePath(QStringLiteral("piyu.dat"));
     const QString kept = filePath(QStringLiteral("kept.dat"));
     ASSERT_TRUE(QFile::rename(database, kept));
-    start();
+    startAndOpen();
     const QString missing = UiGuard::errorText(
         QStringLiteral("找不到文案模板库 piyu.dat：当前工作文件夹“%1”和程序文件夹“%2”中都没有它")
             .arg(QDir::toNativeSeparators(workingDir()), QDir::toNativeSeparators(programDir())));
@@ -205,7 +212,7 @@ TEST_F(DocumentWindowTest, databaseInTheWorkingDirectoryWinsOverTheProgramDirect
     TemplateSource::writeDatabase(
         QDir(workingDir()).filePath(QStringLiteral("piyu.dat")),
         {{QStringLiteral("工作目录里的计划"), QStringLiteral("A的计划。"), QStringLiteral("班级工作计划")}});
-    start();
+    startAndOpen();
     generate();
     EXPECT_TRUE(pageView()->toPlainText().contains(QStringLiteral("王芳的计划。")))
         << pageView()->toPlainText().toStdString();
@@ -217,7 +224,7 @@ TEST_F(DocumentWindowTest, databaseHeldByAnotherProcessIsReportedAndRetried)
     const QString database = filePath(QStringLiteral("piyu.dat"));
     TestSupport::ForeignLock other(database);
     ASSERT_TRUE(other.held());
-    start();
+    startAndOpen();
     const QStringList shown = Dialogs::takeShownTexts();
     ASSERT_EQ(shown.size(), 1);
     EXPECT_TRUE(shown[0].contains(QStringLiteral("正被另一个程序使用"))) << shown[0].toStdString();
@@ -234,7 +241,7 @@ TEST_F(DocumentWindowTest, readOnlyProgramDirectoryReportsThePageItCannotCreate)
     writeFields();
     TestSupport::writeFile(filePath(QStringLiteral("py.html")),
                            gbk(QStringLiteral("<html><p>欢迎使用文案生成</p></html>")));
-    start();
+    startAndOpen();
     EXPECT_TRUE(pageView()->toPlainText().contains(QStringLiteral("欢迎使用文案生成")))
         << "a GBK page reads right";
     if (!TestSupport::makeImmutable(programDir(), true))
@@ -251,7 +258,7 @@ TEST_F(DocumentWindowTest, readOnlyProgramDirectoryReportsThePageItCannotCreate)
 
 TEST_F(DocumentWindowTest, moreDocumentsLinkOpensTheHelpBesideTheProgram)
 {
-    start();
+    startAndOpen();
     UrlRecorder desktop;
     QDesktopServices::setUrlHandler(QStringLiteral("file"), &desktop, "open");
     const auto unset = qScopeGuard([] { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); });

@@ -7,6 +7,7 @@
 #include "store/Comment.h"
 #include "store/NameList.h"
 #include "ui/common/Dialogs.h"
+#include "ui/common/DrawnIcon.h"
 #include "ui/common/Fonts.h"
 #include "ui/common/SelectionKeepingList.h"
 #include "ui/common/UiGuard.h"
@@ -30,7 +31,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
-#include <QStyle>
+#include <QStyleOptionButton>
+#include <QStylePainter>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTextCursor>
@@ -38,6 +40,7 @@
 namespace {
 
 const QColor kNavy(0x00, 0x00, 0x80);
+const QColor kPaleGrey(0xFA, 0xFA, 0xFA);
 
 // The picture panel: Velmora's own emblem, drawn rather than shipped as an image.
 class PicturePanel : public QWidget
@@ -65,6 +68,49 @@ protected:
         painter.drawText(QRect(0, 98, width(), 20), Qt::AlignCenter, QStringLiteral("一生一评 · 用心书写"));
     }
 };
+
+// A mode button: the platform's button with its picture and caption at the left, as in a menu.
+class ModeButton : public QPushButton
+{
+public:
+    ModeButton(DrawnIcon::Picture picture, const QString& caption, QWidget* parent)
+        : QPushButton(DrawnIcon::icon(picture), caption, parent)
+    {
+        QPalette navyText = palette();
+        navyText.setColor(QPalette::ButtonText, kNavy);
+        setPalette(navyText);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QStylePainter painter(this);
+        QStyleOptionButton option;
+        initStyleOption(&option);
+        painter.drawControl(QStyle::CE_PushButtonBevel, option);
+        constexpr int kIndent = 10;
+        constexpr int kGap = 4;
+        const QRect iconRect(kIndent, (height() - iconSize().height()) / 2, iconSize().width(),
+                             iconSize().height());
+        icon().paint(&painter, iconRect, Qt::AlignCenter, isEnabled() ? QIcon::Normal : QIcon::Disabled);
+        const QRect textRect = rect().adjusted(iconRect.right() + 1 + kGap, 0, 0, 0);
+        painter.drawItemText(textRect, Qt::AlignLeft | Qt::AlignVCenter, option.palette, isEnabled(), text(),
+                             QPalette::ButtonText);
+    }
+};
+
+// A palette with the given text colour on the given background, for lists and the editor.
+QPalette textPalette(const QPalette& base, const QColor& text, const QColor& background = QColor())
+{
+    QPalette palette = base;
+    palette.setColor(QPalette::Text, text);
+    palette.setColor(QPalette::WindowText, text);
+    if (background.isValid()) {
+        palette.setColor(QPalette::Base, background);
+        palette.setColor(QPalette::Window, background);
+    }
+    return palette;
+}
 
 bool isBlankOrControl(QChar c)
 {
@@ -109,8 +155,7 @@ MainWindow::MainWindow(const QString& dataDir, const QString& shippedDir, QWidge
     setFixedSize(824, 563);
     buildLayout();
 
-    // Manual mode on the first tab and the first step.
-    m_wizard->goToStep(1);
+    // Manual mode on the first tab; the wizard starts on its first step when it is built.
     m_libraryTabs->setCurrentIndex(0);
     setManualMode(true);
 
@@ -127,9 +172,7 @@ MainWindow::MainWindow(const QString& dataDir, const QString& shippedDir, QWidge
                       .arg(QDir::toNativeSeparators(m_recordFile.path()), problem));
     }
     loadRoster();
-    m_wizard->loadMemberLabels(m_recordFile);
     loadLibraries();
-    createOtherWindows();
 
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
@@ -154,30 +197,26 @@ void MainWindow::buildLayout()
     workArea->setObjectName(QStringLiteral("Panel1"));
     workArea->setGeometry(217, 8, 593, 545);
     workArea->setFrameShape(QFrame::StyledPanel);
+    m_workArea = workArea;
 
     QWidget* tabs = buildLibraryTabs();
     tabs->setParent(workArea);
     tabs->setGeometry(12, 10, 568, 255);
-
-    m_wizard = new GenerationWizard(workArea);
-    m_wizard->setGeometry(12, 10, 568, 255);
-    connect(m_wizard, &GenerationWizard::chooseStudentsRequested, this,
-            [this](int set) { m_studentSetDialog->openForSet(set, roster()); });
-    connect(m_wizard, &GenerationWizard::compositionRequested, this, [this] { runComposition(); });
 
     m_studentList = new SelectionKeepingList(workArea);
     m_studentList->setObjectName(QStringLiteral("suiListBox2"));
     m_studentList->setGeometry(16, 276, 145, 257);
     m_studentList->setUniformItemSizes(true);
     m_studentList->setFont(Fonts::font(Fonts::kSong, 16));
-    m_studentList->setStyleSheet(QStringLiteral("QListWidget { background: #FAFAFA; color: navy; }"));
+    m_studentList->setPalette(textPalette(m_studentList->palette(), kNavy, kPaleGrey));
     connect(m_studentList, &QListWidget::itemSelectionChanged, this,
             [this] { UiGuard::run(this, [this] { displayComment(); }); });
 
     auto* editorFrame = new QFrame(workArea);
     editorFrame->setGeometry(168, 276, 409, 257);
     editorFrame->setFrameShape(QFrame::StyledPanel);
-    editorFrame->setStyleSheet(QStringLiteral("QFrame { background: #FAFAFA; }"));
+    editorFrame->setPalette(textPalette(editorFrame->palette(), kNavy, kPaleGrey));
+    editorFrame->setAutoFillBackground(true);
 
     m_commentEditor = new QPlainTextEdit(editorFrame);
     m_commentEditor->setObjectName(QStringLiteral("suiMemo1"));
@@ -187,7 +226,7 @@ void MainWindow::buildLayout()
     m_commentEditor->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_commentEditor->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_commentEditor->setFont(Fonts::font(Fonts::kKai, 17));
-    m_commentEditor->setStyleSheet(QStringLiteral("QPlainTextEdit { background: #FAFAFA; color: navy; }"));
+    m_commentEditor->setPalette(textPalette(m_commentEditor->palette(), kNavy, kPaleGrey));
     m_commentEditor->setPlaceholderText(QStringLiteral("请先在左侧选择学生"));
     connect(m_commentEditor, &QPlainTextEdit::textChanged, this, &MainWindow::onEditorChanged);
 
@@ -196,7 +235,7 @@ void MainWindow::buildLayout()
     m_characterCount->setGeometry(16, 240, 385, 16);
     m_characterCount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_characterCount->setFont(Fonts::font(Fonts::kSong, 12));
-    m_characterCount->setStyleSheet(QStringLiteral("QLabel { color: #808080; background: transparent; }"));
+    m_characterCount->setPalette(textPalette(m_characterCount->palette(), QColor(0x80, 0x80, 0x80)));
     displayComment();
 }
 
@@ -206,28 +245,26 @@ QWidget* MainWindow::buildModeColumn()
     column->setObjectName(QStringLiteral("pnl1"));
     column->setFrameShape(QFrame::StyledPanel);
 
-    struct ModeButton
+    struct Mode
     {
         const char* name;
         QString caption;
-        QStyle::StandardPixmap icon;
+        DrawnIcon::Picture picture;
         int top;
     };
-    const ModeButton buttons[] = {
-        {"btn1", QStringLiteral("常规评语模式"), QStyle::SP_FileDialogDetailedView, 16},
-        {"btn2", QStringLiteral("自动生成模式"), QStyle::SP_MediaPlay, 73},
-        {"btn3", QStringLiteral("学生名单管理"), QStyle::SP_FileDialogListView, 130},
-        {"btn4", QStringLiteral("输出学生评语"), QStyle::SP_DialogSaveButton, 188},
-        {"btn5", QStringLiteral("自动文案生成"), QStyle::SP_FileIcon, 245},
-        {"btn6", QStringLiteral("更多精彩软件"), QStyle::SP_DialogHelpButton, 302},
+    const Mode modes[] = {
+        {"btn1", QStringLiteral("常规评语模式"), DrawnIcon::Picture::Page, 16},
+        {"btn2", QStringLiteral("自动生成模式"), DrawnIcon::Picture::Play, 73},
+        {"btn3", QStringLiteral("学生名单管理"), DrawnIcon::Picture::List, 130},
+        {"btn4", QStringLiteral("输出学生评语"), DrawnIcon::Picture::Save, 188},
+        {"btn5", QStringLiteral("自动文案生成"), DrawnIcon::Picture::Document, 245},
+        {"btn6", QStringLiteral("更多精彩软件"), DrawnIcon::Picture::Info, 302},
     };
-    for (const ModeButton& b : buttons) {
-        auto* button = new QPushButton(style()->standardIcon(b.icon), b.caption, column);
-        button->setObjectName(QString::fromLatin1(b.name));
-        button->setGeometry(24, b.top, 153, 38);
+    for (const Mode& mode : modes) {
+        auto* button = new ModeButton(mode.picture, mode.caption, column);
+        button->setObjectName(QString::fromLatin1(mode.name));
+        button->setGeometry(24, mode.top, 153, 38);
         button->setFont(Fonts::font(Fonts::kHei, 16));
-        button->setStyleSheet(
-            QStringLiteral("QPushButton { color: navy; text-align: left; padding-left: 10px; }"));
         button->setIconSize(QSize(20, 20));
     }
     auto button = [column](const char* name) {
@@ -240,11 +277,11 @@ QWidget* MainWindow::buildModeColumn()
         window->raise();
         window->activateWindow();
     };
-    connect(button("btn3"), &QPushButton::clicked, this, [this, showWindow] { showWindow(m_rosterDialog); });
-    connect(button("btn4"), &QPushButton::clicked, this, [this, showWindow] { showWindow(m_outputDialog); });
+    connect(button("btn3"), &QPushButton::clicked, this, [this, showWindow] { showWindow(rosterDialog()); });
+    connect(button("btn4"), &QPushButton::clicked, this, [this, showWindow] { showWindow(outputDialog()); });
     connect(button("btn5"), &QPushButton::clicked, this,
-            [this, showWindow] { showWindow(m_documentWindow); });
-    connect(button("btn6"), &QPushButton::clicked, this, [this, showWindow] { showWindow(m_promoWindow); });
+            [this, showWindow] { showWindow(documentWindow()); });
+    connect(button("btn6"), &QPushButton::clicked, this, [this, showWindow] { showWindow(promoWindow()); });
     return column;
 }
 
@@ -254,7 +291,7 @@ QWidget* MainWindow::buildLibraryTabs()
     m_libraryTabs->setObjectName(QStringLiteral("PageControl1"));
     m_libraryTabs->tabBar()->setFont(Fonts::font(Fonts::kHei, 15));
     m_libraryTabs->tabBar()->setExpanding(false);
-    m_libraryTabs->setStyleSheet(QStringLiteral("QTabBar::tab { color: navy; padding: 4px 12px; }"));
+    m_libraryTabs->tabBar()->setPalette(textPalette(m_libraryTabs->tabBar()->palette(), kNavy));
 
     m_libraryMenu = new QMenu(this);
     m_libraryMenu->setObjectName(QStringLiteral("pm2"));
@@ -275,7 +312,7 @@ QWidget* MainWindow::buildLibraryTabs()
         auto* list = new SelectionKeepingList;
         list->setObjectName(QStringLiteral("libraryList%1").arg(indexOf(category)));
         list->setFont(Fonts::font(Fonts::kSong, 15));
-        list->setStyleSheet(QStringLiteral("QListWidget { color: #7200E3; }"));
+        list->setPalette(textPalette(list->palette(), QColor(0x72, 0x00, 0xE3)));
         list->setCursor(Qt::PointingHandCursor);
         // One-line rows: the list need not lay out every sentence to know its height.
         list->setUniformItemSizes(true);
@@ -367,15 +404,57 @@ void MainWindow::refreshLibraryList(Category category)
         list->setCurrentRow(row);
 }
 
-void MainWindow::createOtherWindows()
+GenerationWizard* MainWindow::wizard()
 {
-    m_studentSetDialog = new StudentSetDialog(m_recordFile, m_wizard, this);
-    m_rosterDialog = new RosterDialog(m_recordFile, this);
-    m_outputDialog = new OutputDialog(
-        m_recordFile, [this] { return roster(); }, this);
-    m_promoWindow = new PromoWindow(m_dataDir, this);
-    m_documentWindow = new DocumentWindow(
-        m_shippedDir, m_dataDir, m_recordFile, [this] { return m_outputDialog->dateText(); }, this);
+    if (!m_wizard) {
+        m_wizard = new GenerationWizard(m_workArea);
+        m_wizard->setGeometry(m_libraryTabs->geometry());
+        m_wizard->hide();
+        m_wizard->goToStep(1);
+        m_wizard->loadMemberLabels(m_recordFile);
+        connect(m_wizard, &GenerationWizard::chooseStudentsRequested, this,
+                [this](int set) { studentSetDialog()->openForSet(set, roster()); });
+        connect(m_wizard, &GenerationWizard::compositionRequested, this, [this] { runComposition(); });
+    }
+    return m_wizard;
+}
+
+StudentSetDialog* MainWindow::studentSetDialog()
+{
+    if (!m_studentSetDialog)
+        m_studentSetDialog = new StudentSetDialog(m_recordFile, wizard(), this);
+    return m_studentSetDialog;
+}
+
+RosterDialog* MainWindow::rosterDialog()
+{
+    if (!m_rosterDialog)
+        m_rosterDialog = new RosterDialog(m_recordFile, this);
+    return m_rosterDialog;
+}
+
+OutputDialog* MainWindow::outputDialog()
+{
+    if (!m_outputDialog)
+        m_outputDialog = new OutputDialog(
+            m_recordFile, [this] { return roster(); }, this);
+    return m_outputDialog;
+}
+
+PromoWindow* MainWindow::promoWindow()
+{
+    if (!m_promoWindow)
+        m_promoWindow = new PromoWindow(m_dataDir, this);
+    return m_promoWindow;
+}
+
+DocumentWindow* MainWindow::documentWindow()
+{
+    if (!m_documentWindow) {
+        m_documentWindow = new DocumentWindow(
+            m_shippedDir, m_dataDir, m_recordFile, [this] { return outputDialog()->dateText(); }, this);
+    }
+    return m_documentWindow;
 }
 
 QStringList MainWindow::roster() const
@@ -451,7 +530,10 @@ bool MainWindow::isManualMode() const
 void MainWindow::setManualMode(bool manual)
 {
     m_libraryTabs->setVisible(manual);
-    m_wizard->setVisible(!manual);
+    if (!manual)
+        wizard()->show();
+    else if (m_wizard)
+        m_wizard->hide();
 }
 
 void MainWindow::onLibrarySentenceSelected(Category category, int row)
@@ -537,10 +619,17 @@ void MainWindow::shutDown()
 {
     reconcileLibrariesWithDisk();
     m_libraries.saveAll();
-    QList<IniDocument::Entry> setup{{QStringLiteral("teacher"), m_outputDialog->signatureText()}};
-    const QStringList fields = m_documentWindow->fieldTexts();
-    for (qsizetype i = 0; i < fields.size(); ++i)
-        setup.append({QStringLiteral("edt%1").arg(i + 1), fields[i]});
+    // A window never opened still holds what it would have read from the record file at its start.
+    const IniDocument stored = m_recordFile.load();
+    auto setupValue = [&stored](const QString& key) { return stored.value(RecordFile::kSetupSection, key); };
+    const QString teacher = QStringLiteral("teacher");
+    QList<IniDocument::Entry> setup{
+        {teacher, m_outputDialog ? m_outputDialog->signatureText() : setupValue(teacher)}};
+    const QStringList fields = m_documentWindow ? m_documentWindow->fieldTexts() : QStringList();
+    for (int i = 0; i < DocumentWindow::kFieldCount; ++i) {
+        const QString key = QStringLiteral("edt%1").arg(i + 1);
+        setup.append({key, m_documentWindow ? fields[i] : setupValue(key)});
+    }
     m_recordFile.write(RecordFile::kSetupSection, setup);
 }
 

@@ -33,7 +33,9 @@ public:
     ~MainWindow() override;
 
     CommentLibraries& libraries() { return m_libraries; }
-    GenerationWizard* wizard() const { return m_wizard; }
+    // The wizard and the other windows are built the first time they are needed: most sessions open
+    // few of them, and start-up should not pay for the rest.
+    GenerationWizard* wizard();
 
     // The roster as the student list holds it, one entry per row.
     QStringList roster() const;
@@ -71,7 +73,11 @@ private:
     void loadLibraries();
     void reportUnwritableLibrary(Category category);
     void refreshLibraryList(Category category);
-    void createOtherWindows();
+    StudentSetDialog* studentSetDialog();
+    RosterDialog* rosterDialog();
+    OutputDialog* outputDialog();
+    PromoWindow* promoWindow();
+    DocumentWindow* documentWindow();
     void reconcileLibrariesWithDisk();
     void shutDown();
     void runComposition();
@@ -91,6 +97,7 @@ private:
     QListWidget* m_studentList = nullptr;
     QPlainTextEdit* m_commentEditor = nullptr;
     QLabel* m_characterCount = nullptr;
+    QWidget* m_workArea = nullptr;
     QTabWidget* m_libraryTabs = nullptr;
     std::array<QListWidget*, kCategoryCount> m_libraryLists{};
     GenerationWizard* m_wizard = nullptr;

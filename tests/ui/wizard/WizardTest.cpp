@@ -18,6 +18,12 @@ class WizardTest : public WindowFixture
 {
 protected:
     GenerationWizard* wizard() { return window().wizard(); }
+    // Starts Velmora and switches to automatic mode, which builds the wizard.
+    void startInAutomaticMode()
+    {
+        start();
+        clickButton(QStringLiteral("btn2"));
+    }
     StudentSetDialog* dialog() { return find<StudentSetDialog>(QStringLiteral("TForm2")); }
     QListWidget* selectionList() { return dialog()->selectionList(); }
     QStringList selectedNames() { return selectedRowTexts(selectionList()); }
@@ -35,7 +41,7 @@ protected:
 
 TEST_F(WizardTest, nextButtonsWalkTheSevenStepsWithTheirTitles)
 {
-    start();
+    startInAutomaticMode();
     clickButton(QStringLiteral("btn2"));
     EXPECT_EQ(wizard()->step(), 1);
     for (int step = 1; step < GenerationWizard::kStepCount; ++step) {
@@ -50,7 +56,7 @@ TEST_F(WizardTest, nextButtonsWalkTheSevenStepsWithTheirTitles)
 TEST_F(WizardTest, confirmingASelectionSetsTheLabelAndWritesAllNineSets)
 {
     writeRecord(QStringLiteral("[md]\r\nmd=张三 李四 王五 赵六\r\n[xs]\r\n9=赵六 \r\n"));
-    start();
+    startInAutomaticMode();
     chooseFor(1, [&] {
         EXPECT_TRUE(selectedNames().isEmpty());
         clickRow(selectionList(), 3);
@@ -71,7 +77,7 @@ TEST_F(WizardTest, confirmingASelectionSetsTheLabelAndWritesAllNineSets)
 TEST_F(WizardTest, dialogPreselectsStoredMembersFirstEntryIgnoringCase)
 {
     writeRecord(QStringLiteral("[md]\r\nmd=Tom 李四 tom 王五\r\n[xs]\r\n4=TOM 王五 离校生 \r\n"));
-    start();
+    startInAutomaticMode();
     chooseFor(4, [&] {
         ASSERT_EQ(selectionList()->count(), 4);
         EXPECT_EQ(selectedNames(), (QStringList{QStringLiteral("Tom"), QStringLiteral("王五")}));
@@ -83,7 +89,7 @@ TEST_F(WizardTest, dialogPreselectsStoredMembersFirstEntryIgnoringCase)
 TEST_F(WizardTest, emptyConfirmationOrClosingLeavesTheSetAlone)
 {
     writeRecord(QStringLiteral("[md]\r\nmd=张三 李四\r\n[xs]\r\n2=张三 \r\n"));
-    start();
+    startInAutomaticMode();
     chooseFor(2, [&] {
         clickRow(selectionList(), 0, Qt::ControlModifier); // takes the stored member out again
         clickButton(QStringLiteral("btnConfirm"));
@@ -100,7 +106,7 @@ TEST_F(WizardTest, emptyConfirmationOrClosingLeavesTheSetAlone)
 TEST_F(WizardTest, writeFailureKeepsTheDialogOpen)
 {
     writeRecord(QStringLiteral("[md]\r\nmd=张三 李四\r\n"));
-    start();
+    startInAutomaticMode();
     if (!TestSupport::makeImmutable(recordPath(), true))
         GTEST_SKIP() << "file system without the immutable attribute";
     bool stayedOpen = false;
@@ -120,7 +126,7 @@ TEST_F(WizardTest, stepSevenComposesTheClassAndReturnsToManualModeOnTheFirstStud
 {
     writeRecord(
         QStringLiteral("[md]\r\nmd=张三 李四\r\n[py]\r\n张三=张三：手写的旧评语\r\n[xs]\r\n7=李四 \r\n"));
-    start();
+    startInAutomaticMode();
     clickButton(QStringLiteral("btn2"));
     clickTab(wizard(), 6);
     clickButton(QStringLiteral("btnCompose"));
@@ -150,7 +156,7 @@ TEST_F(WizardTest, failedRunStoresNothingAndStaysInAutomaticMode)
     writeRecord(QStringLiteral("[md]\r\nmd=张三 李四\r\n[py]\r\n张三=张三：手写的旧评语\r\n"));
     TestSupport::writeFile(filePath(QStringLiteral("yinx.dat")),
                            QByteArray()); // every draw falls past the end
-    start();
+    startInAutomaticMode();
     const QByteArray before = TestSupport::readFile(recordPath());
     clickButton(QStringLiteral("btn2"));
     clickTab(wizard(), 6);
@@ -168,7 +174,7 @@ TEST_F(WizardTest, failedRunStoresNothingAndStaysInAutomaticMode)
 TEST_F(WizardTest, oneStudentClassShowsTheComposedCommentSoTypingContinuesIt)
 {
     writeRecord(QStringLiteral("[md]\r\nmd=张三\r\n[py]\r\n张三=张三：旧评语\r\n"));
-    start();
+    startInAutomaticMode();
     auto* students = find<QListWidget>(QStringLiteral("suiListBox2"));
     clickRow(students, 0);
     clickButton(QStringLiteral("btn2"));
