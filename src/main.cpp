@@ -9,6 +9,25 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QLocale>
+
+namespace {
+
+// A class on a USB stick keeps the lock of the computer it was pulled out of; only the teacher can
+// tell whether Velmora still runs there. True when this copy may go on.
+bool mayTakeOver(const SingleInstance::ForeignHolder& holder)
+{
+    const QString text =
+        QStringLiteral("这个班级的文件正由另一台电脑“%1”上的 Velmora 使用（自 %2 起）。\n\n"
+                       "如果那台电脑上的 Velmora 已经关闭（例如断电，或 U 盘没有先关闭 Velmora 就拔下了），"
+                       "可以在这里接着使用；如果它还开着，两边同时修改会丢失评语。")
+            .arg(holder.host, QLocale(QLocale::Chinese, QLocale::China)
+                                  .toString(holder.since, QStringLiteral("yyyy年M月d日 HH:mm")));
+    return Dialogs::choose(nullptr, QStringLiteral("提示信息"), text,
+                           {QStringLiteral("在这台电脑上接着使用"), QStringLiteral("退出")}) == 0;
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -16,6 +35,7 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("Velmora"));
     QApplication::setDesktopFileName(QStringLiteral(VELMORA_APP_ID));
     QApplication::setQuitOnLastWindowClosed(false);
+    Dialogs::installQtTranslations();
     ApplicationLook::install();
 
     const DataLocation location = DataLocation::forProgram(QApplication::applicationDirPath());
@@ -23,17 +43,45 @@ int main(int argc, char** argv)
     QDir().mkpath(location.dataDir());
     SingleInstance instance(location.dataDir());
     if (!instance.acquire()) {
-        Dialogs::message(nullptr, QStringLiteral("提示信息"), QStringLiteral("程序已经在运行！"),
-                         Dialogs::Icon::Information);
-        instance.notifyRunningInstance();
-        return 0;
+        const std::optional<SingleInstance::ForeignHolder> holder = instance.foreignHolder();
+        if (!holder) {
+            Dialogs::message(nullptr, QStringLiteral("提示信息"), QStringLiteral("程序已经在运行！"),
+                             Dialogs::Icon::Information);
+            instance.notifyRunningInstance();
+            return 0;
+        }
+        if (!mayTakeOver(*holder))
+            return 0;
+        if (!instance.takeOver()) {
+            Dialogs::message(
+                nullptr, QStringLiteral("提示信息"),
+                QStringLiteral(
+                    "无法接管：文件夹“%1”中的锁文件 .velmora.lock 不能删除（也许文件夹是只读的）。")
+                    .arg(QDir::toNativeSeparators(location.dataDir())),
+                Dialogs::Icon::Stop);
+            return 0;
+        }
     }
     TerminationRequests terminationRequests;
+    // Until the window is up, a request (a log-out during a start-up message) closes the boxes and
+    // ends the start-up; the window then closes as at any SIGTERM.
+    bool terminationRequested = false;
+    const QMetaObject::Connection duringStartUp =
+        QObject::connect(&terminationRequests, &TerminationRequests::requested, [&terminationRequested] {
+            terminationRequested = true;
+            Dialogs::dismissAllFromNowOn();
+        });
 
-    // A data folder that cannot be filled is reported; Velmora then starts with what is there.
-    UiGuard::run(nullptr, [&location] { location.fillDataDir(); });
+    // Without its data folder Velmora could keep nothing: one message, then it ends.
+    if (!UiGuard::run(nullptr, [&location] { location.fillDataDir(); }))
+        return 1;
 
     MainWindow window(location.dataDir(), location.shippedDir());
+    QObject::disconnect(duringStartUp);
+    if (terminationRequested) {
+        window.close();
+        return 0;
+    }
     QObject::connect(&instance, &SingleInstance::activationRequested, &window, &MainWindow::bringToFront);
     QObject::connect(&terminationRequests, &TerminationRequests::requested, &window, &QWidget::close);
     QObject::connect(&window, &MainWindow::shutDownCompleted, &app, &QApplication::quit);

@@ -19,12 +19,15 @@ WorkDocument::Template parse(QByteArrayView utf8)
     QStringList lines = WorkDocument::splitLines(text);
     while (!lines.isEmpty() && lines.last().isEmpty())
         lines.removeLast();
-    if (lines.size() < 4 || !lines[0].startsWith(kTitlePrefix) || !lines[1].startsWith(kKindsPrefix) ||
-        !lines[2].isEmpty())
-        throw VelmoraError(QStringLiteral("expected a title line, a kinds line, an empty line and a body"));
+    if (lines.size() < 6 || !lines[0].startsWith(kTitlePrefix) || !lines[1].startsWith(kKindsPrefix) ||
+        !lines[2].startsWith(kStagesPrefix) || !lines[3].startsWith(kTermPrefix) || !lines[4].isEmpty())
+        throw VelmoraError(QStringLiteral(
+            "expected a title line, a kinds line, a stages line, a term line, an empty line and a body"));
     const QString title = lines[0].sliced(kTitlePrefix.size());
     const QString readme = lines[1].sliced(kKindsPrefix.size());
-    return {title, lines.sliced(3).join(QStringLiteral("\r\n")), readme};
+    const TemplateFit::Fit fit{TemplateFit::parseStages(QStringView(lines[2]).sliced(kStagesPrefix.size())),
+                               TemplateFit::parseTerm(QStringView(lines[3]).sliced(kTermPrefix.size()))};
+    return {title, lines.sliced(5).join(QStringLiteral("\r\n")), readme, fit};
 }
 
 QList<WorkDocument::Template> readDirectory(const QString& dir)
@@ -56,15 +59,16 @@ void writeDatabase(const QString& path, const QList<WorkDocument::Template>& tem
             throw VelmoraError(QString::fromUtf8(sqlite3_errmsg(raw)));
     };
     check(opened);
-    check(sqlite3_exec(raw, "create table bzr (timu text, memo text, readme text); begin", nullptr, nullptr,
-                       nullptr));
+    check(sqlite3_exec(raw, "create table bzr (timu text, memo text, readme text, shiyong text); begin",
+                       nullptr, nullptr, nullptr));
     sqlite3_stmt* insert = nullptr;
-    check(sqlite3_prepare_v2(raw, "insert into bzr (timu, memo, readme) values (?1, ?2, ?3)", -1, &insert,
-                             nullptr));
+    check(sqlite3_prepare_v2(raw, "insert into bzr (timu, memo, readme, shiyong) values (?1, ?2, ?3, ?4)", -1,
+                             &insert, nullptr));
     const std::unique_ptr<sqlite3_stmt, decltype(&sqlite3_finalize)> statement(insert, &sqlite3_finalize);
     for (const WorkDocument::Template& entry : templates) {
         int column = 0;
-        for (const QString* text : {&entry.title, &entry.body, &entry.readme}) {
+        const QString fit = TemplateFit::fitText(entry.fit);
+        for (const QString* text : {&entry.title, &entry.body, &entry.readme, &fit}) {
             const QByteArray bytes = text->toUtf8();
             check(sqlite3_bind_text(insert, ++column, bytes.constData(), static_cast<int>(bytes.size()),
                                     SQLITE_TRANSIENT));

@@ -1,29 +1,53 @@
 #include "docgen/DocumentWindow.h"
 
+#include "docgen/DocumentExport.h"
 #include "docgen/TemplateDatabase.h"
+#include "output/CommentDocument.h"
 #include "platform/DesktopOpener.h"
 #include "platform/PageView.h"
+#include "store/AtomicFile.h"
 #include "store/RecordFile.h"
+#include "ui/common/Dialogs.h"
 #include "ui/common/Fonts.h"
 #include "ui/common/GradientLabel.h"
 #include "ui/common/UiGuard.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QFormLayout>
 #include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPrinter>
 #include <QPushButton>
+#include <QRandomGenerator>
+#include <QStandardPaths>
+#include <QTextDocument>
 #include <QVBoxLayout>
+
+namespace {
+
+// The document's face on paper and in a saved file: the page's own face, measured in points.
+QFont documentFont()
+{
+    return Fonts::documentFont(Fonts::kSong, 12);
+}
+
+} // namespace
 
 DocumentWindow::DocumentWindow(const QString& shippedDir, const QString& dataDir,
                                const RecordFile& recordFile, std::function<QString()> dateText,
                                QWidget* parent)
     : QDialog(parent, Qt::Window | Qt::WindowCloseButtonHint), m_shippedDir(shippedDir), m_dataDir(dataDir),
-      m_dateText(std::move(dateText))
+      m_dateText(std::move(dateText)),
+      m_saveFolder(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)),
+      m_saveFilter(DocumentExport::filters().constFirst())
 {
+    if (!QDir(m_saveFolder).exists())
+        m_saveFolder = QDir::homePath();
     setObjectName(QStringLiteral("TForm7"));
     setWindowTitle(QStringLiteral("班主任工作文案随机生成"));
     setModal(false);
@@ -61,19 +85,15 @@ QWidget* DocumentWindow::buildFieldPanel(const RecordFile& recordFile)
     heading->setGraphicsEffect(shadow);
     column->addWidget(heading);
 
-    static const std::array<QString, kFieldCount> captions = {
-        QStringLiteral("班主任名："), QStringLiteral("年级："),     QStringLiteral("班级："),
-        QStringLiteral("班男生数："), QStringLiteral("班女生数："), QStringLiteral("班学生数："),
-        QStringLiteral("校名："),     QStringLiteral("任教学科："),
-    };
     auto* form = new QFormLayout;
     const IniDocument document = recordFile.load();
     for (int i = 0; i < kFieldCount; ++i) {
         const QString key = QStringLiteral("edt%1").arg(i + 1);
         auto* field = new QLineEdit(document.value(RecordFile::kSetupSection, key), panel);
         field->setObjectName(key);
+        connect(field, &QLineEdit::editingFinished, this, &DocumentWindow::fieldsEdited);
         m_fields[static_cast<std::size_t>(i)] = field;
-        form->addRow(captions[static_cast<std::size_t>(i)], field);
+        form->addRow(WorkDocument::kFieldCaptions[static_cast<std::size_t>(i)] + u'：', field);
     }
     column->addLayout(form);
 
@@ -94,6 +114,20 @@ QWidget* DocumentWindow::buildFieldPanel(const RecordFile& recordFile)
     kindRow->addWidget(generateButton);
     column->addSpacing(8);
     column->addLayout(kindRow);
+
+    // Saving and printing take the shown document, so they wait for the first one.
+    m_saveButton = new QPushButton(QStringLiteral("保存文档"), panel);
+    m_saveButton->setObjectName(QStringLiteral("xpbtn2"));
+    m_printButton = new QPushButton(QStringLiteral("打印"), panel);
+    m_printButton->setObjectName(QStringLiteral("xpbtn3"));
+    auto* takeOutRow = new QHBoxLayout;
+    for (QPushButton* button : {m_saveButton, m_printButton}) {
+        button->setEnabled(false);
+        takeOutRow->addWidget(button);
+    }
+    connect(m_saveButton, &QPushButton::clicked, this, [this] { saveDocument(); });
+    connect(m_printButton, &QPushButton::clicked, this, [this] { printDocument(); });
+    column->addLayout(takeOutRow);
     column->addStretch(1);
 
     auto* moreDocuments = new QLabel(QStringLiteral("<a href=\"help\">更多协助文案……</a>"), panel);
@@ -107,9 +141,15 @@ QWidget* DocumentWindow::buildFieldPanel(const RecordFile& recordFile)
 
 QStringList DocumentWindow::fieldTexts() const
 {
-    QStringList texts;
-    for (const QLineEdit* field : m_fields)
-        texts.append(field->text());
+    const WorkDocument::Fields texts = fields();
+    return QStringList(texts.begin(), texts.end());
+}
+
+WorkDocument::Fields DocumentWindow::fields() const
+{
+    WorkDocument::Fields texts;
+    for (std::size_t i = 0; i < texts.size(); ++i)
+        texts[i] = m_fields[i]->text();
     return texts;
 }
 
@@ -125,12 +165,58 @@ void DocumentWindow::generate()
 {
     UiGuard::run(this, [this] {
         const QString kind = m_kind->currentText();
-        const WorkDocument::Template drawn = database().draw(kind);
-        WorkDocument::PageContent content{{}, kind, drawn.title, drawn.body, m_dateText()};
-        for (int i = 0; i < kFieldCount; ++i)
-            content.fields[static_cast<std::size_t>(i)] = m_fields[static_cast<std::size_t>(i)]->text();
+        WorkDocument::PageContent content{fields(), kind, {}, {}, m_dateText()};
+        const WorkDocument::DrawRequest request{
+            kind, TemplateFit::stageOfGrade(content.fields[WorkDocument::kGradeField]),
+            TemplateFit::termOfDocument(content.date, QDate::currentDate()), m_shownTemplate};
+        QRandomGenerator generator = QRandomGenerator::securelySeeded();
+        const WorkDocument::Template drawn = WorkDocument::draw(database().select(kind), request, generator);
+        content.title = drawn.title;
+        content.body = drawn.body;
+
+        const QStringList empty = WorkDocument::emptyFieldsUsed(drawn.body, content.fields);
+        if (!empty.isEmpty() &&
+            !Dialogs::question(this, QCoreApplication::applicationName(),
+                               QStringLiteral("以下栏目为空：%1，仍然生成吗？").arg(empty.join(u'、'))))
+            return;
         const QString page = QDir(m_dataDir).filePath(kResultPage);
         WorkDocument::writePage(page, content);
         m_pageView->showFile(page);
+        m_shownTemplate = drawn;
+        m_shown = content;
+        m_saveButton->setEnabled(true);
+        m_printButton->setEnabled(true);
+    });
+}
+
+void DocumentWindow::saveDocument()
+{
+    QString filter = m_saveFilter;
+    const std::optional<QString> chosen =
+        Dialogs::getSaveFileName(this, QStringLiteral("保存文档"),
+                                 QDir(m_saveFolder).filePath(DocumentExport::fileNameOf(m_shown->kind)),
+                                 DocumentExport::filters(), &filter);
+    if (!chosen)
+        return;
+    m_saveFilter = filter;
+    const DocumentExport::Target target = DocumentExport::resolve(*chosen, filter);
+    m_saveFolder = QFileInfo(target.path).absolutePath();
+    const bool saved = UiGuard::run(this, [&] {
+        AtomicFile::save(target.path, DocumentExport::encode(target.format, *m_shown, documentFont()));
+    });
+    if (saved)
+        Dialogs::message(this, QCoreApplication::applicationName(),
+                         QStringLiteral("文案已保存到文件：\n%1").arg(QDir::toNativeSeparators(target.path)),
+                         Dialogs::Icon::Information);
+}
+
+void DocumentWindow::printDocument()
+{
+    const std::unique_ptr<QTextDocument> document = DocumentExport::build(*m_shown, documentFont());
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setDocName(DocumentExport::fileNameOf(m_shown->kind));
+    printer.setPageLayout(CommentDocument::pageLayout());
+    Dialogs::printPreview(this, printer, [this, &document](QPrinter* target) {
+        UiGuard::run(this, [&] { CommentDocument::print(*document, *target); });
     });
 }

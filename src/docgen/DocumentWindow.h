@@ -7,10 +7,12 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class PageView;
 class QComboBox;
 class QLineEdit;
+class QPushButton;
 class RecordFile;
 class TemplateDatabase;
 
@@ -36,11 +38,18 @@ public:
     // edt1 … edt8, in key order.
     QStringList fieldTexts() const;
 
+signals:
+    // The teacher left one of the fields (or pressed Enter in it).
+    void fieldsEdited();
+
 private:
     QWidget* buildFieldPanel(const RecordFile& recordFile);
     // Opens the template database unless it is open already; throws when it cannot.
     TemplateDatabase& database();
+    WorkDocument::Fields fields() const;
     void generate();
+    void saveDocument();
+    void printDocument();
 
     QString m_shippedDir;
     QString m_dataDir;
@@ -48,5 +57,12 @@ private:
     std::array<QLineEdit*, kFieldCount> m_fields{};
     QComboBox* m_kind = nullptr;
     PageView* m_pageView = nullptr;
+    QPushButton* m_saveButton = nullptr;
+    QPushButton* m_printButton = nullptr;
     std::unique_ptr<TemplateDatabase> m_database;
+    // The template and the document the page view shows, for another draw, saving and printing.
+    std::optional<WorkDocument::Template> m_shownTemplate;
+    std::optional<WorkDocument::PageContent> m_shown;
+    QString m_saveFolder;
+    QString m_saveFilter;
 };

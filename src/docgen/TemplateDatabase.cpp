@@ -4,7 +4,7 @@
 
 #include <QDir>
 #include <QFile>
-#include <QRandomGenerator>
+#include <QFileInfo>
 
 #include <sqlite3.h>
 
@@ -36,17 +36,9 @@ QString TemplateDatabase::locate(const QString& workingDir, const QString& progr
 
 TemplateDatabase::TemplateDatabase(const QString& path) : m_path(path)
 {
-    QString reason;
-    switch (m_lock.tryLock(path, &reason)) {
-    case ExclusiveFileLock::Result::Locked:
-        break;
-    case ExclusiveFileLock::Result::HeldElsewhere:
-        throw VelmoraError(QStringLiteral("文案模板库“%1”正被另一个程序使用（也许是另一个正在运行的 "
-                                          "Velmora），现在不能打开。请关闭那个程序后再生成文案")
-                               .arg(QDir::toNativeSeparators(path)));
-    case ExclusiveFileLock::Result::Failed:
-        fail(reason);
-    }
+    // The installed database is read-only and read by every account of a shared PC at once.
+    if (QFileInfo(path).isWritable())
+        lockForThisProcess();
     sqlite3* connection = nullptr;
     const int opened =
         sqlite3_open_v2(QFile::encodeName(path).constData(), &connection, SQLITE_OPEN_READONLY, nullptr);
@@ -60,6 +52,21 @@ TemplateDatabase::TemplateDatabase(const QString& path) : m_path(path)
         SQLITE_OK)
         failWithDatabaseMessage();
     sqlite3_finalize(check);
+}
+
+void TemplateDatabase::lockForThisProcess()
+{
+    QString reason;
+    switch (m_lock.tryLock(m_path, &reason)) {
+    case ExclusiveFileLock::Result::Locked:
+        break;
+    case ExclusiveFileLock::Result::HeldElsewhere:
+        throw VelmoraError(QStringLiteral("文案模板库“%1”正被另一个程序使用（也许是另一个正在运行的 "
+                                          "Velmora），现在不能打开。请关闭那个程序后再生成文案")
+                               .arg(QDir::toNativeSeparators(m_path)));
+    case ExclusiveFileLock::Result::Failed:
+        fail(reason);
+    }
 }
 
 void TemplateDatabase::Closer::operator()(sqlite3* connection) const
@@ -91,6 +98,7 @@ QList<WorkDocument::Template> TemplateDatabase::select(const QString& kind) cons
     int title = -1;
     int body = -1;
     int readme = -1;
+    int fit = -1; // a database made before templates were fitted to stages has no such column
     for (int column = 0; column < sqlite3_column_count(raw); ++column) {
         const QByteArrayView name(sqlite3_column_name(raw, column));
         if (name == "timu")
@@ -99,22 +107,25 @@ QList<WorkDocument::Template> TemplateDatabase::select(const QString& kind) cons
             body = column;
         else if (name == "readme")
             readme = column;
+        else if (name == "shiyong")
+            fit = column;
     }
 
     QList<WorkDocument::Template> records;
     int step = SQLITE_ROW;
-    while ((step = sqlite3_step(raw)) == SQLITE_ROW)
-        records.append({columnText(raw, title), columnText(raw, body), columnText(raw, readme)});
+    while ((step = sqlite3_step(raw)) == SQLITE_ROW) {
+        WorkDocument::Template record{
+            columnText(raw, title), columnText(raw, body), columnText(raw, readme), {}};
+        if (fit >= 0) {
+            try {
+                record.fit = TemplateFit::parseFit(columnText(raw, fit));
+            } catch (const VelmoraError& error) {
+                fail(QStringLiteral("文案“%1”：%2").arg(record.title, error.message()));
+            }
+        }
+        records.append(record);
+    }
     if (step != SQLITE_DONE)
         failWithDatabaseMessage();
     return records;
-}
-
-WorkDocument::Template TemplateDatabase::draw(const QString& kind) const
-{
-    const QList<WorkDocument::Template> records = select(kind);
-    if (records.isEmpty())
-        throw VelmoraError(QStringLiteral("文案模板库中没有属于“%1”的文案，请换一个文案类别").arg(kind));
-    QRandomGenerator generator = QRandomGenerator::securelySeeded();
-    return records[generator.bounded(static_cast<int>(records.size()))];
 }

@@ -10,8 +10,9 @@
 
 struct sqlite3;
 
-// The template database piyu.dat, an SQLite file with table `bzr` that Velmora only reads. It is held for
-// this process alone while the object lives.
+// The template database piyu.dat, an SQLite file with table `bzr` that Velmora only reads. A database that
+// may be written (a copy in the teacher's own folder) is held for this process alone while the object
+// lives; a read-only one, as installed, is shared by every account.
 class TemplateDatabase
 {
 public:
@@ -21,19 +22,19 @@ public:
     // icon finds the one beside the executable. Throws when neither folder holds one.
     static QString locate(const QString& workingDir, const QString& programDir);
 
-    // Opens read-only and takes the exclusive lock; throws a message for the teacher when the file is
-    // held by another process, is not a template database or cannot be read.
+    // Opens read-only, taking the exclusive lock when the file may be written; throws a message for the
+    // teacher when the file is held by another process, is not a template database or cannot be read.
     explicit TemplateDatabase(const QString& path);
     TemplateDatabase(const TemplateDatabase&) = delete;
     TemplateDatabase& operator=(const TemplateDatabase&) = delete;
 
     // Every template whose `readme` contains `kind`, in the table's order. The kind is a LIKE
     // pattern: its % and _ keep their wildcard meaning, nothing else in it is special.
+    // Throws when a template's stored stages and term cannot be read.
     QList<WorkDocument::Template> select(const QString& kind) const;
-    // One of them, drawn uniformly by a generator seeded anew; throws when none matches.
-    WorkDocument::Template draw(const QString& kind) const;
 
 private:
+    void lockForThisProcess();
     [[noreturn]] void fail(const QString& what) const;
     [[noreturn]] void failWithDatabaseMessage() const;
 

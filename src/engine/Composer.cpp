@@ -1,6 +1,7 @@
 #include "engine/Composer.h"
 
 #include "engine/BandDecks.h"
+#include "engine/LibraryCheck.h"
 
 #include "store/Comment.h"
 #include "store/CommentLibraries.h"
@@ -83,6 +84,12 @@ void settleAsStored(QString& comment)
     comment = document.value(RecordFile::kCommentSection, u"k");
 }
 
+bool hasWrittenComment(const QString& name, const IniDocument& record)
+{
+    return !name.isEmpty() &&
+           !Comment::body(name, record.value(RecordFile::kCommentSection, name)).trimmed().isEmpty();
+}
+
 } // namespace
 
 StudentSets StudentSets::read(const IniDocument& record)
@@ -113,15 +120,15 @@ quint64 Composer::clockSeed()
 
 const QString& Composer::sentenceAt(Category category, int position) const
 {
-    const QStringList& sentences = m_libraries.sentences(category);
-    if (position >= sentences.size())
-        throw VelmoraError(QStringLiteral("List index out of bounds (%1)").arg(position));
-    return sentences[position];
+    // compose() refused libraries shorter than their bands.
+    return m_libraries.sentences(category)[position];
 }
 
 QList<IniDocument::Entry> Composer::compose(const QStringList& roster, const StudentSets& sets,
                                             const Progress& progress)
 {
+    if (const QString shortfall = LibraryCheck::shortfall(m_libraries); !shortfall.isEmpty())
+        throw VelmoraError(shortfall);
     // Names that differ only in letter case share one record-file key, hence one comment.
     QList<IniDocument::Entry> comments;
     QHash<QString, qsizetype> commentIndexByName;
@@ -162,8 +169,8 @@ QList<IniDocument::Entry> Composer::compose(const QStringList& roster, const Stu
     return comments;
 }
 
-void Composer::run(const QStringList& roster, const RecordFile& recordFile, const QString& backupDirectory,
-                   const Progress& progress)
+QString Composer::run(const QStringList& roster, const RecordFile& recordFile, const QString& backupDirectory,
+                      const Progress& progress)
 {
     report(progress, 10);
     report(progress, 20);
@@ -172,8 +179,30 @@ void Composer::run(const QStringList& roster, const RecordFile& recordFile, cons
     report(progress, 30);
     const QList<IniDocument::Entry> comments = compose(roster, sets, progress);
     if (comments.isEmpty())
-        return;
-    RecordBackup::make(recordFile.path(), backupDirectory);
+        return {};
+    const QString backup = RecordBackup::make(recordFile.path(), backupDirectory);
     record.setValues(RecordFile::kCommentSection, comments);
     recordFile.store(record);
+    return backup;
+}
+
+int Composer::writtenCommentCount(const QStringList& roster, const IniDocument& record)
+{
+    // Case variants of a name share one comment.
+    QSet<QString> written;
+    for (const QString& name : roster) {
+        if (hasWrittenComment(name, record))
+            written.insert(NameList::foldName(name));
+    }
+    return static_cast<int>(written.size());
+}
+
+QStringList Composer::withoutWrittenComment(const QStringList& roster, const IniDocument& record)
+{
+    QStringList kept;
+    for (const QString& name : roster) {
+        if (!hasWrittenComment(name, record))
+            kept.append(name);
+    }
+    return kept;
 }

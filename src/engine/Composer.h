@@ -61,15 +61,21 @@ public:
     static quint64 clockSeed();
 
     // The comments keyed by name, in the order of each name's first appearance on the roster. Throws a
-    // VelmoraError when a draw falls past the end of a library or a name cannot be a record-file key.
+    // VelmoraError naming the libraries shorter than their bands, or when a name cannot be a record-file key.
     // Reports 40 … 90 as the rows of the plan finish.
     QList<IniDocument::Entry> compose(const QStringList& roster, const StudentSets& sets,
                                       const Progress& progress = {});
 
     // Reads the sets, composes the class, backs the record file up into `backupDirectory` and stores
     // every comment. Reports 10, 20 and 30 before composing. A roster without names touches nothing.
-    void run(const QStringList& roster, const RecordFile& recordFile, const QString& backupDirectory,
-             const Progress& progress = {});
+    // Returns the backup's path (empty when nothing was stored or there was no file to back up).
+    QString run(const QStringList& roster, const RecordFile& recordFile, const QString& backupDirectory,
+                const Progress& progress = {});
+
+    // How many of the roster's comments hold text beyond the name prefix, which a run would replace.
+    static int writtenCommentCount(const QStringList& roster, const IniDocument& record);
+    // The roster without the students whose comment holds such text, for a run that keeps them.
+    static QStringList withoutWrittenComment(const QStringList& roster, const IniDocument& record);
 
 private:
     const QString& sentenceAt(Category category, int position) const;

@@ -2,7 +2,10 @@
 
 #include "store/AtomicFile.h"
 #include "store/TextCodec.h"
+#include "store/VelmoraError.h"
 
+#include <QRandomGenerator>
+#include <QRegularExpression>
 
 namespace WorkDocument {
 
@@ -20,13 +23,72 @@ const QString kHeadingStart =
     QStringLiteral(R"(<p style="margin-bottom: 0" align="center"><b><font size="%1" color="#5100A2">)");
 const QString kHeadingEnd = QStringLiteral("</font></b></P>");
 
+// The field of a placeholder letter, or -1 for any other character.
+int fieldOf(QChar character)
+{
+    return character >= u'A' && character <= u'H' ? character.unicode() - u'A' : -1;
+}
+
+QString heading(const PageContent& content)
+{
+    return content.fields[School] + content.fields[Grade] + content.fields[Class] + content.kind;
+}
+
+// A body line as page markup: escaped, its 【…】 passages marked for the teacher's eye.
+QString bodyMarkup(const QString& line)
+{
+    static const QRegularExpression toFill(QStringLiteral("(【[^】]*】)"));
+    return line.toHtmlEscaped().replace(
+        toFill, QStringLiteral(R"(<span style="background-color:#FFE866">\1</span>)"));
+}
+
 } // namespace
 
-QString fillPlaceholders(QString body, const Fields& fields)
+Template draw(const QList<Template>& ofKind, const DrawRequest& request, QRandomGenerator& generator)
 {
-    for (int i = 0; i < kFieldCount; ++i)
-        body.replace(QChar(char16_t(u'A' + i)), fields[static_cast<std::size_t>(i)], Qt::CaseSensitive);
-    return body;
+    if (ofKind.isEmpty())
+        throw VelmoraError(
+            QStringLiteral("文案模板库中没有属于“%1”的文案，请换一个文案类别").arg(request.kind));
+    QList<Template> pool;
+    for (const Template& entry : ofKind)
+        if (TemplateFit::suits(entry.fit, request.stage, request.term))
+            pool.append(entry);
+    if (pool.isEmpty())
+        for (const Template& entry : ofKind)
+            if (TemplateFit::isNeutral(entry.fit))
+                pool.append(entry);
+    if (pool.isEmpty())
+        pool = ofKind;
+    if (request.shown && pool.size() > 1)
+        pool.removeAll(*request.shown);
+    return pool[generator.bounded(static_cast<int>(pool.size()))];
+}
+
+QString fillPlaceholders(QStringView body, const Fields& fields)
+{
+    QString filled;
+    filled.reserve(body.size());
+    for (QChar character : body) {
+        const int field = fieldOf(character);
+        if (field < 0)
+            filled.append(character);
+        else
+            filled.append(fields[static_cast<std::size_t>(field)]);
+    }
+    return filled;
+}
+
+QStringList emptyFieldsUsed(QStringView body, const Fields& fields)
+{
+    std::array<bool, kFieldCount> used{};
+    for (QChar character : body)
+        if (const int field = fieldOf(character); field >= 0)
+            used[static_cast<std::size_t>(field)] = true;
+    QStringList captions;
+    for (std::size_t i = 0; i < used.size(); ++i)
+        if (used[i] && fields[i].trimmed().isEmpty())
+            captions.append(kFieldCaptions[i]);
+    return captions;
 }
 
 QStringList splitLines(QStringView text)
@@ -48,25 +110,32 @@ QStringList splitLines(QStringView text)
 
 QStringList pageLines(const PageContent& content)
 {
-    const auto field = [&content](Field which) { return content.fields[which]; };
     QStringList lines{
         QStringLiteral("<html>"),
         QStringLiteral(R"(<Body bgcolor="white">)"),
-        kHeadingStart.arg(3) + field(School) + field(Grade) + field(Class) + content.kind + kHeadingEnd,
-        kHeadingStart.arg(5) + content.title + kHeadingEnd,
+        kHeadingStart.arg(3) + heading(content).toHtmlEscaped() + kHeadingEnd,
+        kHeadingStart.arg(5) + content.title.toHtmlEscaped() + kHeadingEnd,
         QStringLiteral(R"(<Hr width="80%"><BR>)"),
     };
     for (const QString& line : splitLines(fillPlaceholders(content.body, content.fields)))
-        lines << line << QStringLiteral("<p>");
+        lines << bodyMarkup(line) << QStringLiteral("<p>");
     for (int i = 0; i < 4; ++i)
         lines << QStringLiteral("<p></P>");
     // The date line opens no paragraph of its own, so name and date stand right-aligned together.
     lines << QStringLiteral(
                  R"(<p style="margin-bottom: 0" align="Right"><b><font size="3" color="#5100A2">)") +
-                 field(Teacher) + QStringLiteral("<BR>")
-          << QStringLiteral(R"(<align="Right">)") + content.date + kHeadingEnd << QStringLiteral("<p>")
-          << QStringLiteral("</BODY></HTML>");
+                 content.fields[Teacher].toHtmlEscaped() + QStringLiteral("<BR>")
+          << QStringLiteral(R"(<align="Right">)") + content.date.toHtmlEscaped() + kHeadingEnd
+          << QStringLiteral("<p>") << QStringLiteral("</BODY></HTML>");
     return lines;
+}
+
+QString plainText(const PageContent& content)
+{
+    QStringList paragraphs{heading(content), content.title, QString()};
+    paragraphs += splitLines(fillPlaceholders(content.body, content.fields));
+    paragraphs << QString() << content.fields[Teacher] << content.date;
+    return paragraphs.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
 }
 
 QByteArray pageBytes(const PageContent& content)

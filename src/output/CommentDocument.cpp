@@ -5,14 +5,12 @@
 #include "store/VelmoraError.h"
 
 #include <QAbstractTextDocumentLayout>
-#include <QBuffer>
 #include <QPageLayout>
+#include <QPagedPaintDevice>
 #include <QPainter>
-#include <QPdfWriter>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
-#include <QTextDocumentWriter>
 #include <QTextFrame>
 #include <QTextTable>
 
@@ -128,43 +126,17 @@ std::unique_ptr<QTextDocument> build(const CommentSheet& sheet, const QFont& fon
 
     QTextBlockFormat closingFormat;
     closingFormat.setAlignment(Qt::AlignRight);
-    for (const QString& line : sheet.closingLines) {
+    for (const QString& line : sheet.closingLines()) {
         cursor.insertBlock(closingFormat);
         cursor.insertText(line);
     }
     return document;
 }
 
-QByteArray writeOdt(const QTextDocument& document)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QTextDocumentWriter writer(&buffer, QByteArrayLiteral("odf"));
-    if (!writer.write(&document))
-        throw VelmoraError(buffer.errorString());
-    return bytes;
-}
-
 QPageLayout pageLayout()
 {
     return QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(18, 15, 18, 15),
                        QPageLayout::Millimeter);
-}
-
-QByteArray writePdf(const QTextDocument& document)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    {
-        QPdfWriter writer(&buffer);
-        writer.setTitle(document.metaInformation(QTextDocument::DocumentTitle));
-        writer.setCreator(QStringLiteral("Velmora"));
-        writer.setPageLayout(pageLayout());
-        print(document, writer);
-    }
-    return bytes;
 }
 
 QList<PageSlice> paginate(const QTextDocument& document, qreal pageHeight)

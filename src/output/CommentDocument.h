@@ -11,7 +11,7 @@ class QPagedPaintDevice;
 class QTextDocument;
 struct CommentSheet;
 
-// The one document behind the OpenDocument file, the PDF and the printed pages: each student's
+// The document behind the printed pages (the PDF and the OpenDocument file follow its look): each student's
 // comment in a frame of its own, outlined with a dashed cutting line so that the sheet can be cut
 // into strips for the students' handbooks, the name in bold and the comment's line breaks kept; the
 // signature and the date close it, right-aligned.
@@ -19,12 +19,8 @@ namespace CommentDocument {
 
 std::unique_ptr<QTextDocument> build(const CommentSheet& sheet, const QFont& font);
 
-// Throws VelmoraError when Qt's writer fails.
-QByteArray writeOdt(const QTextDocument& document);
 // A4 with margins wide enough for any printer.
 QPageLayout pageLayout();
-// The pages of `print` on `pageLayout`.
-QByteArray writePdf(const QTextDocument& document);
 
 // Lays the document out on the device's pages and paints them. A frame never runs across two pages;
 // only a frame taller than a whole page is split, between two of its lines.

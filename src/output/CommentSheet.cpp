@@ -3,22 +3,49 @@
 #include "store/Comment.h"
 #include "store/RecordFile.h"
 
+#include <algorithm>
+
+namespace {
+
+const QString kSignatureTitle = QStringLiteral("班主任");
+const QString kSignatureHeading = kSignatureTitle + QStringLiteral("：");
+
+} // namespace
+
+bool CommentSheet::hasStudentNumbers() const
+{
+    return std::any_of(students.cbegin(), students.cend(),
+                       [](const Student& student) { return !student.studentNumber.isEmpty(); });
+}
+
+QStringList CommentSheet::closingLines() const
+{
+    QStringList lines;
+    for (const QString& line : {signatureLine, date}) {
+        if (!line.isEmpty())
+            lines.append(line);
+    }
+    return lines;
+}
+
 CommentSheet CommentSheet::gather(const RecordFile& recordFile, const QStringList& names,
                                   const std::optional<QString>& signature, const std::optional<QString>& date)
 {
-    // One reading of the file serves every name.
-    const IniDocument record = recordFile.load();
+    QStringList chosen = names;
+    chosen.removeAll(QString());
+    const QStringList stored = recordFile.load().values(RecordFile::kCommentSection, chosen);
     CommentSheet sheet;
-    for (const QString& name : names) {
-        if (name.isEmpty())
-            continue;
-        QString stored = record.value(RecordFile::kCommentSection, name);
-        stored.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
-        sheet.students.append({name, Comment::displayText(name, stored)});
+    sheet.students.reserve(chosen.size());
+    for (qsizetype i = 0; i < chosen.size(); ++i) {
+        QString comment = stored[i];
+        comment.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
+        sheet.students.append({chosen[i], Comment::displayText(chosen[i], comment), QString()});
     }
-    if (signature)
-        sheet.closingLines.append(QStringLiteral("班主任：") + *signature);
-    if (date && !date->isEmpty())
-        sheet.closingLines.append(*date);
+    if (signature) {
+        // "班主任：李老师" typed whole must not come out as "班主任：班主任：李老师".
+        sheet.signatureLine =
+            signature->startsWith(kSignatureTitle) ? *signature : kSignatureHeading + *signature;
+    }
+    sheet.date = date.value_or(QString());
     return sheet;
 }

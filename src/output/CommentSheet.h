@@ -15,17 +15,24 @@ struct CommentSheet
     struct Student
     {
         QString name;
-        QString comment; // as the teacher sees it: begins with the name prefix; line breaks are "\n"
+        QString comment;       // as the teacher sees it: begins with the name prefix; line breaks are "\n"
+        QString studentNumber; // 学号; empty when unknown
     };
 
     QList<Student> students;
-    QStringList closingLines; // the signature line and the date, when they go with the output
+    QString signatureLine; // "班主任：…", empty when the signature does not go with the output
+    QString date;          // empty when the date does not go with the output
 
-    // Reads each name's comment from the record file at this moment, so the latest text of the
-    // editor and of a composition goes out. A student without a stored comment gets the name prefix
-    // alone. Empty names (the empty entry of an empty roster) are nobody and are passed over. A
-    // signature that goes with the output is "班主任：" followed by its text, even when that is empty,
-    // leaving room to sign by hand; an empty date is left out.
+    // The lines that close the output: the signature line and the date, those that go with it.
+    QStringList closingLines() const;
+    // Whether any student has a 学号, so that the formats with columns give it one.
+    bool hasStudentNumbers() const;
+
+    // Reads the names' comments from the record file at this moment, in one reading, so the latest
+    // text of the editor and of a composition goes out. A student without a stored comment gets the
+    // name prefix alone. Empty names (the empty entry of an empty roster) are nobody and are passed
+    // over. A signature that goes with the output is headed "班主任：" unless the teacher typed that
+    // already; an empty one keeps the heading, leaving room to sign by hand. An empty date is left out.
     static CommentSheet gather(const RecordFile& recordFile, const QStringList& names,
                                const std::optional<QString>& signature, const std::optional<QString>& date);
 };

@@ -9,8 +9,8 @@ QByteArray write(const CommentSheet& sheet)
     QStringList paragraphs;
     for (const CommentSheet::Student& student : sheet.students)
         paragraphs.append(student.comment);
-    if (!sheet.closingLines.isEmpty())
-        paragraphs.append(sheet.closingLines.join(u'\n'));
+    if (!sheet.closingLines().isEmpty())
+        paragraphs.append(sheet.closingLines().join(u'\n'));
     QString text = paragraphs.join(QStringLiteral("\n\n"));
     if (!text.isEmpty())
         text += u'\n';

@@ -5,18 +5,30 @@
 #include "store/VelmoraError.h"
 
 #include <QFile>
-#include <QTemporaryDir>
+#include <QFileInfo>
 
 #include <xlsxwriter.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+
 namespace {
 
-enum Column : lxw_col_t
-{
-    kNumberColumn,
-    kNameColumn,
-    kCommentColumn,
-};
+// Widths in the sheet's character units (the width of "0" in the sheet's font); a CJK character
+// takes two.
+constexpr double kStudentNumberWidth = 12;
+constexpr double kNameWidth = 10;
+constexpr double kCommentWidth = 80;
+constexpr double kCountWidth = 6;
+// Row heights in points for the 11-point face below: one text line, the cell's inner padding, and
+// the most a spreadsheet row may be.
+constexpr double kFontSize = 11;
+constexpr double kLineHeight = 14.25;
+constexpr double kRowPadding = 3;
+constexpr double kMaxRowHeight = 409;
+const char* const kFace = "宋体";
+constexpr uint8_t kPaperA4 = 9;
 
 // Keeps the first failure of the cell writes; the workbook is still closed so nothing leaks.
 class CellWriter
@@ -24,6 +36,7 @@ class CellWriter
 public:
     explicit CellWriter(lxw_worksheet* sheet) : m_sheet(sheet) {}
 
+    // A string cell, whatever the text begins with: never a formula.
     void text(lxw_row_t row, lxw_col_t column, const QString& text, lxw_format* format)
     {
         keep(worksheet_write_string(m_sheet, row, column, text.toUtf8().constData(), format));
@@ -32,82 +45,206 @@ public:
     {
         keep(worksheet_write_number(m_sheet, row, column, value, format));
     }
-    lxw_error error() const { return m_error; }
-
-private:
     void keep(lxw_error error)
     {
         if (m_error == LXW_NO_ERROR)
             m_error = error;
     }
+    lxw_error error() const { return m_error; }
 
+private:
     lxw_worksheet* m_sheet;
     lxw_error m_error = LXW_NO_ERROR;
 };
 
-QString reason(lxw_error error)
+// The system's reason stays in errno for the caller, who tells a full disk from other failures.
+[[noreturn]] void fail(lxw_error error, int systemError)
 {
-    return QString::fromUtf8(lxw_strerror(error));
+    const QString reason = QString::fromUtf8(lxw_strerror(error));
+    errno = systemError;
+    throw VelmoraError(reason);
+}
+
+// Calls `visit` with each character (code point) of the text and the index after it.
+template <typename Visit> void forEachCharacter(QStringView text, Visit&& visit)
+{
+    for (qsizetype i = 0; i < text.size();) {
+        char32_t c = text[i].unicode();
+        ++i;
+        if (QChar::isHighSurrogate(c) && i < text.size() && text[i].isLowSurrogate())
+            c = QChar::surrogateToUcs4(char16_t(c), text[i++].unicode());
+        if (!visit(c, i))
+            return;
+    }
+}
+
+// How many units of the column a character takes: ASCII and other narrow characters one, the rest
+// (CJK, full-width forms) two.
+double characterWidth(char32_t c)
+{
+    return c < 0x1100 ? 1.1 : 2.0;
+}
+
+// The wrapped lines a text takes in a column `width` units wide, each of its own lines at least one.
+int wrappedLines(QStringView text, double width)
+{
+    int lines = 0;
+    for (const QStringView line : text.split(u'\n')) {
+        double used = 0;
+        int taken = 1;
+        forEachCharacter(line, [&](char32_t c, qsizetype) {
+            const double w = characterWidth(c);
+            if (used + w > width) {
+                ++taken;
+                used = 0;
+            }
+            used += w;
+            return true;
+        });
+        lines += taken;
+    }
+    return lines;
+}
+
+double rowHeight(QStringView comment)
+{
+    return std::min(kMaxRowHeight, wrappedLines(comment, kCommentWidth - 1) * kLineHeight + kRowPadding);
+}
+
+// The first `limit` characters, a surrogate pair never split.
+QString cutToCharacters(const QString& text, qsizetype limit)
+{
+    qsizetype taken = 0;
+    qsizetype end = 0;
+    forEachCharacter(text, [&](char32_t, qsizetype next) {
+        if (taken == limit)
+            return false;
+        ++taken;
+        end = next;
+        return true;
+    });
+    return text.left(end);
+}
+
+qsizetype characterLength(QStringView text)
+{
+    qsizetype count = 0;
+    forEachCharacter(text, [&](char32_t, qsizetype) { return ++count > 0; });
+    return count;
+}
+
+// A closing line as the footer shows it. "&" would start a control code there, so it becomes the
+// full-width "＆"; and the footer holds 255 characters at most, which two lines this long keep to.
+QString footerText(const QString& line)
+{
+    constexpr qsizetype kLineLimit = 110;
+    return cutToCharacters(QString(line).replace(u'&', u'＆'), kLineLimit);
+}
+
+// The signature on the left and the date on the right of every printed page's foot, the page count
+// between them.
+QByteArray footer(const CommentSheet& sheet)
+{
+    return (QStringLiteral("&L") + footerText(sheet.signatureLine) +
+            QStringLiteral("&C第 &P 页，共 &N 页&R") + footerText(sheet.date))
+        .toUtf8();
+}
+
+lxw_format* cellFormat(lxw_workbook* workbook)
+{
+    lxw_format* format = workbook_add_format(workbook);
+    format_set_font_name(format, kFace);
+    format_set_font_size(format, kFontSize);
+    format_set_align(format, LXW_ALIGN_VERTICAL_TOP);
+    return format;
 }
 
 } // namespace
 
 namespace CommentWorkbook {
 
-QByteArray write(const CommentSheet& sheet)
+qsizetype characterCount(QStringView comment)
 {
-    // The library writes to a named file only, so the workbook is made in a private folder and read
-    // back; the caller puts the bytes in place atomically.
-    QTemporaryDir folder;
-    if (!folder.isValid())
-        throw VelmoraError(folder.errorString());
-    const QString path = folder.filePath(QStringLiteral("comments.xlsx"));
-    lxw_workbook* workbook = workbook_new(QFile::encodeName(path).constData());
+    qsizetype count = 0;
+    forEachCharacter(comment, [&](char32_t c, qsizetype) {
+        count += QChar::isSpace(c) ? 0 : 1;
+        return true;
+    });
+    return count;
+}
+
+QStringList write(const CommentSheet& sheet, const QString& path)
+{
+    // The library's own scratch files go beside the target, onto the disk that must hold the
+    // workbook anyway, not into a temporary folder that may be full.
+    QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
+    lxw_workbook_options options = {};
+    options.tmpdir = folder.data();
+    errno = 0;
+    lxw_workbook* workbook = workbook_new_opt(QFile::encodeName(path).constData(), &options);
     if (!workbook)
-        throw VelmoraError(reason(LXW_ERROR_CREATING_XLSX_FILE));
+        fail(LXW_ERROR_CREATING_XLSX_FILE, errno);
 
     lxw_worksheet* worksheet = workbook_add_worksheet(workbook, "学生评语");
-    lxw_format* heading = workbook_add_format(workbook);
+    lxw_format* heading = cellFormat(workbook);
     format_set_bold(heading);
     format_set_align(heading, LXW_ALIGN_CENTER);
     format_set_bottom(heading, LXW_BORDER_THIN);
-    lxw_format* top = workbook_add_format(workbook);
-    format_set_align(top, LXW_ALIGN_VERTICAL_TOP);
-    lxw_format* wrapped = workbook_add_format(workbook);
+    lxw_format* plain = cellFormat(workbook);
+    lxw_format* wrapped = cellFormat(workbook);
     format_set_text_wrap(wrapped);
-    format_set_align(wrapped, LXW_ALIGN_VERTICAL_TOP);
-    lxw_format* right = workbook_add_format(workbook);
-    format_set_align(right, LXW_ALIGN_RIGHT);
 
-    worksheet_set_column(worksheet, kNumberColumn, kNumberColumn, 6, nullptr);
-    worksheet_set_column(worksheet, kNameColumn, kNameColumn, 12, nullptr);
-    worksheet_set_column(worksheet, kCommentColumn, kCommentColumn, 90, nullptr);
-    worksheet_freeze_panes(worksheet, 1, 0);
+    struct Column
+    {
+        QString title;
+        double width;
+    };
+    QList<Column> columns;
+    const bool withNumbers = sheet.hasStudentNumbers();
+    if (withNumbers)
+        columns.append({QStringLiteral("学号"), kStudentNumberWidth});
+    columns.append({{QStringLiteral("姓名"), kNameWidth},
+                    {QStringLiteral("评语"), kCommentWidth},
+                    {QStringLiteral("字数"), kCountWidth}});
+    const lxw_col_t nameColumn = withNumbers ? 1 : 0;
 
     CellWriter cells(worksheet);
-    cells.text(0, kNumberColumn, QStringLiteral("序号"), heading);
-    cells.text(0, kNameColumn, QStringLiteral("姓名"), heading);
-    cells.text(0, kCommentColumn, QStringLiteral("评语"), heading);
+    for (lxw_col_t column = 0; column < columns.size(); ++column) {
+        cells.keep(worksheet_set_column(worksheet, column, column, columns[column].width, nullptr));
+        cells.text(0, column, columns[column].title, heading);
+    }
+    worksheet_freeze_panes(worksheet, 1, 0);
+    cells.keep(worksheet_repeat_rows(worksheet, 0, 0));
+    worksheet_set_paper(worksheet, kPaperA4);
+    worksheet_set_portrait(worksheet);
+    worksheet_fit_to_pages(worksheet, 1, 0);
+    cells.keep(worksheet_set_footer(worksheet, footer(sheet).constData()));
+
+    QStringList cut;
     lxw_row_t row = 1;
     for (const CommentSheet::Student& student : sheet.students) {
-        cells.number(row, kNumberColumn, row, top);
-        cells.text(row, kNameColumn, student.name, top);
-        cells.text(row, kCommentColumn, Comment::body(student.name, student.comment).toString(), wrapped);
+        QString comment = Comment::body(student.name, student.comment).toString();
+        const qsizetype count = characterCount(comment);
+        if (characterLength(comment) > kCellCharacterLimit) {
+            comment = cutToCharacters(comment, kCellCharacterLimit);
+            cut.append(student.name);
+        }
+        if (withNumbers)
+            cells.text(row, 0, student.studentNumber, plain);
+        cells.text(row, nameColumn, student.name, plain);
+        cells.text(row, nameColumn + 1, comment, wrapped);
+        cells.number(row, nameColumn + 2, double(count), plain);
+        cells.keep(worksheet_set_row(worksheet, row, rowHeight(comment), nullptr));
         ++row;
     }
-    ++row; // a blank row before the signature and the date
-    for (const QString& line : sheet.closingLines)
-        cells.text(row++, kCommentColumn, line, right);
 
     const lxw_error closed = workbook_close(workbook);
+    const int systemError = errno;
     if (cells.error() != LXW_NO_ERROR)
-        throw VelmoraError(reason(cells.error()));
+        fail(cells.error(), 0);
     if (closed != LXW_NO_ERROR)
-        throw VelmoraError(reason(closed));
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw VelmoraError(file.errorString());
-    return file.readAll();
+        fail(closed, systemError);
+    return cut;
 }
 
 } // namespace CommentWorkbook

@@ -1,8 +1,10 @@
 #include "output/OutputFormat.h"
 
-#include "output/CommentDocument.h"
+#include "output/CommentOdt.h"
+#include "output/CommentPdf.h"
 #include "output/CommentText.h"
 #include "output/CommentWorkbook.h"
+#include "store/AtomicFile.h"
 
 #include <QFileInfo>
 #include <QTextDocument>
@@ -67,19 +69,27 @@ Target resolve(const QString& path, OutputFormat chosen)
     return {path + u'.' + infoOf(chosen).suffix, chosen};
 }
 
-QByteArray encode(OutputFormat format, const CommentSheet& sheet, const QFont& documentFont)
+QStringList write(OutputFormat format, const CommentSheet& sheet, const QString& path,
+                  const QFont& documentFont)
 {
+    AtomicFile::removeLeftovers(path);
+    QStringList cut;
     switch (format) {
     case OutputFormat::Text:
-        return CommentText::write(sheet);
+        AtomicFile::save(path, CommentText::write(sheet));
+        break;
     case OutputFormat::Workbook:
-        return CommentWorkbook::write(sheet);
+        AtomicFile::saveWrittenBy(
+            path, [&](const QString& temporaryPath) { cut = CommentWorkbook::write(sheet, temporaryPath); });
+        break;
     case OutputFormat::OpenDocument:
-        return CommentDocument::writeOdt(*CommentDocument::build(sheet, documentFont));
+        AtomicFile::save(path, CommentOdt::write(sheet));
+        break;
     case OutputFormat::Pdf:
-        return CommentDocument::writePdf(*CommentDocument::build(sheet, documentFont));
+        AtomicFile::save(path, CommentPdf::write(sheet, documentFont));
+        break;
     }
-    return {};
+    return cut;
 }
 
 } // namespace OutputFormats

@@ -31,7 +31,10 @@ struct Target
 // shown; any other name gets the chosen format's suffix added.
 Target resolve(const QString& path, OutputFormat chosen);
 
-// The file's bytes; the font is the documents' face (the text file and the workbook have none).
-QByteArray encode(OutputFormat format, const CommentSheet& sheet, const QFont& documentFont);
+// Writes the file safely (see AtomicFile), first removing what an earlier write of it that was
+// killed left beside it. The font is the documents' face (the text file and the workbook have none).
+// Returns the names of the students whose comments had to be cut to fit the format.
+QStringList write(OutputFormat format, const CommentSheet& sheet, const QString& path,
+                  const QFont& documentFont);
 
 } // namespace OutputFormats

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLocalSocket>
+#include <QSysInfo>
 
 namespace {
 
@@ -33,16 +34,28 @@ SingleInstance::SingleInstance(const QString& dataDir, QObject* parent)
 
 SingleInstance::~SingleInstance() = default;
 
+QString SingleInstance::lockPath() const
+{
+    return QDir(m_dataDir).filePath(kLockFileName);
+}
+
 bool SingleInstance::acquire()
 {
     // The lock lives beside the record file, so every account and environment meets the same one.
     // A folder that cannot take it (a class opened read-only) falls back to one named after the
     // folder in the temporary folder.
-    for (const QString& path : {QDir(m_dataDir).filePath(kLockFileName),
-                                QDir(QDir::tempPath()).filePath(m_key + QStringLiteral(".lock"))}) {
+    for (const QString& path :
+         {lockPath(), QDir(QDir::tempPath()).filePath(m_key + QStringLiteral(".lock"))}) {
         auto lock = std::make_unique<QLockFile>(path);
         // Only a dead owner makes the lock stale, never its age.
         lock->setStaleLockTime(0);
+        qint64 pid = 0;
+        QString host;
+        QString application;
+        // A lock file that says nothing is stale; removing it fails while a live holder, still writing
+        // it, holds the file's system lock.
+        if (QFileInfo::exists(path) && !lock->getLockInfo(&pid, &host, &application))
+            lock->removeStaleLockFile();
         if (lock->tryLock(0)) {
             m_lock = std::move(lock);
             break;
@@ -56,6 +69,25 @@ bool SingleInstance::acquire()
     QLocalServer::removeServer(m_key);
     m_server.listen(m_key);
     return true;
+}
+
+std::optional<SingleInstance::ForeignHolder> SingleInstance::foreignHolder() const
+{
+    QLockFile lock(lockPath());
+    qint64 pid = 0;
+    QString host;
+    QString application;
+    if (!lock.getLockInfo(&pid, &host, &application) || host.isEmpty() || host == QSysInfo::machineHostName())
+        return std::nullopt;
+    return ForeignHolder{host, QFileInfo(lockPath()).lastModified()};
+}
+
+bool SingleInstance::takeOver()
+{
+    if (!foreignHolder())
+        return false;
+    QLockFile(lockPath()).removeStaleLockFile();
+    return acquire();
 }
 
 void SingleInstance::notifyRunningInstance() const

@@ -5,8 +5,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStorageInfo>
 #include <QTemporaryFile>
 
+#include <cerrno>
 #include <filesystem>
 #include <system_error>
 
@@ -57,33 +59,20 @@ bool writeInPlace(const QString& path, QByteArrayView data, QString* error)
     return written;
 }
 
-} // namespace
-
-namespace AtomicFile {
-
-bool replace(const QString& path, QByteArrayView data, QString* error)
+QTemporaryFile beside(const QFileInfo& info)
 {
-    // A rename would happily replace a read-only file, so the file's own permission is asked first.
-    const QFileInfo info(path);
-    if (info.exists() && (!info.isFile() || !info.isWritable())) {
-        *error = info.isFile() ? QStringLiteral("Permission denied") : QStringLiteral("Is a directory");
-        return false;
-    }
-    QTemporaryFile temporary(info.absoluteFilePath() + kTemporaryMark + QStringLiteral("XXXXXX"));
-    if (!temporary.open()) {
-        // A folder that refuses new files while the file itself may be written: in place is all
-        // that is left.
-        if (info.exists())
-            return writeInPlace(path, data, error);
-        *error = temporary.errorString();
-        return false;
-    }
+    return QTemporaryFile(info.absoluteFilePath() + kTemporaryMark + QStringLiteral("XXXXXX"));
+}
+
+// Puts the filled temporary copy in the file's place: synced, with the old file's permissions, in
+// one rename.
+bool commit(QTemporaryFile& temporary, const QFileInfo& info, QString* error)
+{
     const QFileDevice::Permissions permissions =
         info.exists() ? info.permissions()
                       : QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser |
                             QFileDevice::WriteUser | QFileDevice::ReadGroup | QFileDevice::ReadOther;
-    if (temporary.write(data.constData(), data.size()) != data.size() || !syncFile(temporary) ||
-        !temporary.setPermissions(permissions)) {
+    if (!syncFile(temporary) || !temporary.setPermissions(permissions)) {
         *error = temporary.errorString();
         return false;
     }
@@ -100,6 +89,48 @@ bool replace(const QString& path, QByteArrayView data, QString* error)
     return true;
 }
 
+// A full disk is named as such, with its folder, so the teacher knows what to free or where else to go.
+[[noreturn]] void throwCannotCreate(const QString& path, const QString& reason, qint64 size, int failure)
+{
+    const QFileInfo info(path);
+    const QStorageInfo storage(info.absolutePath());
+    if (failure == ENOSPC || (storage.isValid() && storage.bytesAvailable() < size)) {
+        throw VelmoraError(
+            QStringLiteral("磁盘空间不足：文件夹“%1”放不下“%2”。请腾出空间或换一个文件夹后再试")
+                .arg(QDir::toNativeSeparators(info.absolutePath()), info.fileName()));
+    }
+    throw VelmoraError(
+        QStringLiteral("Cannot create file \"%1\". %2").arg(QDir::toNativeSeparators(path), reason));
+}
+
+} // namespace
+
+namespace AtomicFile {
+
+bool replace(const QString& path, QByteArrayView data, QString* error)
+{
+    // A rename would happily replace a read-only file, so the file's own permission is asked first.
+    const QFileInfo info(path);
+    if (info.exists() && (!info.isFile() || !info.isWritable())) {
+        *error = info.isFile() ? QStringLiteral("Permission denied") : QStringLiteral("Is a directory");
+        return false;
+    }
+    QTemporaryFile temporary = beside(info);
+    if (!temporary.open()) {
+        // A folder that refuses new files while the file itself may be written: in place is all
+        // that is left.
+        if (info.exists())
+            return writeInPlace(path, data, error);
+        *error = temporary.errorString();
+        return false;
+    }
+    if (temporary.write(data.constData(), data.size()) != data.size()) {
+        *error = temporary.errorString();
+        return false;
+    }
+    return commit(temporary, info, error);
+}
+
 void removeLeftovers(const QString& path)
 {
     const QFileInfo info(path);
@@ -112,9 +143,30 @@ void removeLeftovers(const QString& path)
 void save(const QString& path, QByteArrayView data)
 {
     QString reason;
+    errno = 0;
     if (!replace(path, data, &reason))
-        throw VelmoraError(
-            QStringLiteral("Cannot create file \"%1\". %2").arg(QDir::toNativeSeparators(path), reason));
+        throwCannotCreate(path, reason, data.size(), errno);
+}
+
+void saveWrittenBy(const QString& path, const std::function<void(const QString& temporaryPath)>& write)
+{
+    const QFileInfo info(path);
+    QString reason;
+    errno = 0;
+    if (info.exists() && (!info.isFile() || !info.isWritable()))
+        reason = info.isFile() ? QStringLiteral("Permission denied") : QStringLiteral("Is a directory");
+    else if (QTemporaryFile temporary = beside(info); !temporary.open())
+        reason = temporary.errorString();
+    else {
+        try {
+            write(temporary.fileName());
+        } catch (const VelmoraError& error) {
+            throwCannotCreate(path, error.message(), 0, errno);
+        }
+        if (commit(temporary, info, &reason))
+            return;
+    }
+    throwCannotCreate(path, reason, 0, errno);
 }
 
 } // namespace AtomicFile

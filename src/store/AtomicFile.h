@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
+
 namespace AtomicFile {
 
 // Replaces the file at `path` with `data` so that a crash or power cut at any instant leaves either
@@ -12,8 +14,14 @@ namespace AtomicFile {
 // written is the file rewritten in place. Returns false with the system's reason in `error` when the
 // file could not be replaced.
 bool replace(const QString& path, QByteArrayView data, QString* error);
-// The same for a text file the teacher asked for: throws "Cannot create file "<path>". <reason>".
+// The same for a file the teacher asked for: throws "Cannot create file "<path>". <reason>", or says
+// "磁盘空间不足" with the folder when the disk is full.
 void save(const QString& path, QByteArrayView data);
+// The same for a file that a library writes by name: `write` fills the temporary copy beside `path`
+// (so it needs room on the target's disk only), then the copy replaces the file. What `write`
+// throws (a VelmoraError with the reason, errno telling the system's) is reported like a failed
+// write, and the copy is removed; a copy a kill left behind is a leftover.
+void saveWrittenBy(const QString& path, const std::function<void(const QString& temporaryPath)>& write);
 
 // Removes the temporary copies ("<name>.velmora-XXXXXX") that a write killed before its rename left beside
 // the file. Call only while no other process may be writing it.

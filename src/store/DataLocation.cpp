@@ -11,6 +11,9 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include <cerrno>
+#include <cstring>
+
 namespace {
 
 bool holdsVelmoraFiles(const QDir& dir)
@@ -65,17 +68,29 @@ void DataLocation::fillDataDir() const
 {
     if (m_portable)
         return;
-    if (!QDir().mkpath(m_dataDir))
+    const auto fail = [this](const QString& reason) {
         throw VelmoraError(
-            QStringLiteral("Cannot create folder \"%1\".").arg(QDir::toNativeSeparators(m_dataDir)));
+            QStringLiteral("无法建立 Velmora 的数据文件夹“%1”：%2\n\nVelmora 把名单和评语保存在这个"
+                           "文件夹里，没有它就无法工作。请检查主文件夹能否写入、磁盘是否已满，然后再启动 "
+                           "Velmora。")
+                .arg(QDir::toNativeSeparators(m_dataDir), reason));
+    };
+    if (!QDir().mkpath(m_dataDir)) {
+        const int error = errno;
+        fail(QString::fromLocal8Bit(std::strerror(error)));
+    }
     const QDir shipped(m_shippedDir);
     const QDir data(m_dataDir);
     // A class kept in a folder that became read-only comes along instead of the sample class.
     const QString& record =
         shipped.exists(RecordFile::kFileName) ? RecordFile::kFileName : RecordFile::kShippedFileName;
-    copyUnlessPresent(shipped, record, data, RecordFile::kFileName);
-    for (const Category category : kAllCategories) {
-        const QString& name = categoryInfo(category).fileName;
-        copyUnlessPresent(shipped, name, data, name);
+    try {
+        copyUnlessPresent(shipped, record, data, RecordFile::kFileName);
+        for (const Category category : kAllCategories) {
+            const QString& name = categoryInfo(category).fileName;
+            copyUnlessPresent(shipped, name, data, name);
+        }
+    } catch (const VelmoraError& error) {
+        fail(error.message());
     }
 }

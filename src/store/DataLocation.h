@@ -27,8 +27,9 @@ public:
     // Installed only: creates the data folder and copies in the record file and each library of
     // which the teacher has no copy yet. The record file arrives as dezod.ini, copied from the
     // shipped folder's dezod.ini where a read-only portable folder has one, else from dezod.dat;
-    // the shipped files stay as they are. A file the teacher has is never touched. Throws when the
-    // folder or a file cannot be created; the files copied before stay.
+    // the shipped files stay as they are. A file the teacher has is never touched. Throws one message
+    // naming the folder and the reason when the folder or a file cannot be created; the files copied
+    // before stay.
     void fillDataDir() const;
 
 private:

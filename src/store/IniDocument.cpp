@@ -177,6 +177,31 @@ QString decodeValue(QByteArrayView raw)
     return TextCodec::decode(raw);
 }
 
+// Calls `visit` with each key line of the section, in file order, until it returns false.
+template <typename Visit> void forEachKeyLine(const QByteArray& bytes, QStringView section, Visit&& visit)
+{
+    const QByteArray wantedSection = foldCase(TextCodec::encode(section));
+    LineScanner scanner(bytes);
+    Line line;
+    bool inSection = false;
+    bool sectionSeen = false;
+    while (scanner.nextLine(&line)) {
+        const QByteArrayView text(bytes.constData() + line.begin, line.end - line.begin);
+        if (const auto header = sectionHeader(text)) {
+            // Only the first section of a name counts, as with every INI reader we know of.
+            if (sectionSeen)
+                return;
+            inSection = foldCase(*header) == wantedSection;
+            sectionSeen = inSection;
+            continue;
+        }
+        if (!inSection)
+            continue;
+        if (const auto kv = keyLine(text); kv && !visit(*kv))
+            return;
+    }
+}
+
 } // namespace
 
 IniDocument::IniDocument(QByteArray bytes) : m_bytes(std::move(bytes)) {}
@@ -222,28 +247,34 @@ void IniDocument::checkKey(QStringView key)
 
 QString IniDocument::value(QStringView section, QStringView key) const
 {
-    const QByteArray wantedSection = foldCase(TextCodec::encode(section));
     const QByteArray wantedKey = foldCase(TextCodec::encode(key));
-    LineScanner scanner(m_bytes);
-    Line line;
-    bool inSection = false;
-    bool sectionSeen = false;
-    while (scanner.nextLine(&line)) {
-        const QByteArrayView text(m_bytes.constData() + line.begin, line.end - line.begin);
-        if (const auto header = sectionHeader(text)) {
-            // Only the first section of a name counts, as with every INI reader we know of.
-            if (sectionSeen)
-                break;
-            inSection = foldCase(*header) == wantedSection;
-            sectionSeen = inSection;
-            continue;
-        }
-        if (!inSection)
-            continue;
-        if (const auto kv = keyLine(text); kv && foldCase(kv->key) == wantedKey)
-            return decodeValue(kv->rawValue);
+    QString found;
+    forEachKeyLine(m_bytes, section, [&](const KeyLine& line) {
+        if (foldCase(line.key) != wantedKey)
+            return true;
+        found = decodeValue(line.rawValue);
+        return false;
+    });
+    return found;
+}
+
+QStringList IniDocument::values(QStringView section, const QStringList& keys) const
+{
+    // The first line of a key counts, as for a single read.
+    QHash<QByteArray, QByteArrayView> rawValues;
+    forEachKeyLine(m_bytes, section, [&](const KeyLine& line) {
+        const QByteArray key = foldCase(line.key);
+        if (!rawValues.contains(key))
+            rawValues.insert(key, line.rawValue);
+        return true;
+    });
+    QStringList found;
+    found.reserve(keys.size());
+    for (const QString& key : keys) {
+        const auto raw = rawValues.constFind(foldCase(TextCodec::encode(key)));
+        found.append(raw == rawValues.cend() ? QString() : decodeValue(*raw));
     }
-    return {};
+    return found;
 }
 
 void IniDocument::setValue(QStringView section, QStringView key, QStringView value)

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 #include <utility>
@@ -37,6 +38,8 @@ public:
     static std::optional<IniDocument> fromDevice(QIODevice& device);
 
     QString value(QStringView section, QStringView key) const;
+    // The values of many keys of one section, in the order of `keys`, from a single pass over the text.
+    QStringList values(QStringView section, const QStringList& keys) const;
     void setValue(QStringView section, QStringView key, QStringView value);
     // Sets many keys of one section in a single pass over the text; a later entry for the same key wins.
     void setValues(QStringView section, const QList<Entry>& entries);

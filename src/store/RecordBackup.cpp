@@ -2,6 +2,7 @@
 
 #include "store/AtomicFile.h"
 #include "store/VelmoraError.h"
+#include "store/WholeFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -86,6 +87,20 @@ QString make(const QString& recordPath, const QString& directory, const QDateTim
         QFile::remove(backupDir.filePath(backups[i].fileName));
     }
     return path;
+}
+
+void restore(const QString& backupPath, const QString& recordPath)
+{
+    QString reason;
+    const std::optional<QByteArray> bytes = WholeFile::tryRead(backupPath, &reason);
+    if (!bytes) {
+        throw VelmoraError(QStringLiteral("无法读取备份文件“%1”（%2），评语没有恢复")
+                               .arg(QDir::toNativeSeparators(backupPath), reason));
+    }
+    if (!AtomicFile::replace(recordPath, *bytes, &reason)) {
+        throw VelmoraError(QStringLiteral("无法写入记录文件“%1”（%2），评语没有恢复")
+                               .arg(QDir::toNativeSeparators(recordPath), reason));
+    }
 }
 
 } // namespace RecordBackup

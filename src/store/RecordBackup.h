@@ -3,8 +3,8 @@
 #include <QDateTime>
 #include <QString>
 
-// Copies of the record file taken before a composition run rewrites every comment, so that a run
-// started by mistake can be undone by hand.
+// Copies of the record file taken before a composition run rewrites comments, so that a run started
+// by mistake can be undone.
 namespace RecordBackup {
 
 inline constexpr int kKeptBackups = 20;
@@ -16,5 +16,9 @@ inline constexpr int kKeptBackups = 20;
 // Throws a VelmoraError when the copy cannot be made.
 QString make(const QString& recordPath, const QString& directory,
              const QDateTime& now = QDateTime::currentDateTime());
+
+// Puts a backup's bytes back as the record file, in one replacement: the file is either wholly the
+// backup or stays as it was. Throws a VelmoraError naming the file that failed.
+void restore(const QString& backupPath, const QString& recordPath);
 
 } // namespace RecordBackup

@@ -68,7 +68,13 @@ RecordFile::Contents RecordFile::readFromDisk() const
         contents.problem = file.errorString();
         return contents;
     }
+    if (contents.bytes == *m_ownFormBytes) {
+        contents.document = IniDocument(contents.bytes);
+        return contents;
+    }
     contents.document = IniDocument::fromFileBytes(contents.bytes);
+    if (contents.document && contents.document->bytes() == contents.bytes)
+        *m_ownFormBytes = contents.bytes;
     if (!contents.document)
         contents.problem = QStringLiteral("文件内容不是可以识别的文本（GBK、UTF-8 或 UTF-16）");
     return contents;
@@ -107,6 +113,7 @@ void RecordFile::replaceIfChanged(const Contents& current, const IniDocument& do
         m_snapshot->reset();
         throwWriteError(reason);
     }
+    *m_ownFormBytes = document.bytes();
     remember(stamp(), Contents{true, document.bytes(), document, {}});
 }
 

@@ -13,7 +13,8 @@
 // anywhere returns, and a change made by another program is seen at once. What the file held when
 // this process last read or wrote it is remembered with the file's identity (device, inode, size and
 // times) and used again while the file still has that identity, so that a keystroke or a selection
-// does not decode the whole class again; all copies of a RecordFile share it. Every write replaces
+// does not decode the whole class again. It also remembers the bytes it last wrote or read in its own
+// form: those are never decoded in another encoding, whatever they look like. Every write replaces
 // the file atomically, and a write that would leave the file's bytes as they are does not touch it.
 class RecordFile
 {
@@ -86,5 +87,7 @@ private:
     [[noreturn]] void throwWriteError(const QString& reason) const;
 
     QString m_path;
+    // Shared by the copies the windows hold, which all mean the one file.
+    std::shared_ptr<QByteArray> m_ownFormBytes = std::make_shared<QByteArray>();
     std::shared_ptr<std::optional<Snapshot>> m_snapshot = std::make_shared<std::optional<Snapshot>>();
 };

@@ -30,9 +30,26 @@ bool hasNonAscii(QByteArrayView bytes)
     return false;
 }
 
-// Stops at the first sequence that is not UTF-8, which in a GBK file is its first Chinese character.
-bool isValidUtf8(QByteArrayView bytes)
+// GBK pairs that happen to form UTF-8 read as two-byte Greek, Cyrillic, Hebrew or IPA letters
+// (郑伟 becomes "֣ΰ"); Chinese in UTF-8 is three- and four-byte ideographs. Latin letters are let
+// through beside ideographs, since pinyin with tones and foreign names stand in Chinese text.
+struct Utf8Reading
 {
+    bool valid = false;
+    bool hasIdeograph = false;
+    bool hasForeignLetter = false;
+};
+
+bool isIdeograph(char32_t codePoint)
+{
+    return (codePoint >= 0x3400 && codePoint <= 0x4DBF) || (codePoint >= 0x4E00 && codePoint <= 0x9FFF) ||
+           (codePoint >= 0xF900 && codePoint <= 0xFAFF) || (codePoint >= 0x20000 && codePoint <= 0x3FFFF);
+}
+
+// Stops at the first sequence that is not UTF-8, which in most GBK files is their first Chinese character.
+Utf8Reading readAsUtf8(QByteArrayView bytes)
+{
+    Utf8Reading reading;
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
     const auto* end = p + bytes.size();
     while (p < end) {
@@ -47,20 +64,28 @@ bool isValidUtf8(QByteArrayView bytes)
         else if (lead >= 0xF0 && lead <= 0xF4)
             trail = 3;
         else
-            return false;
+            return reading;
         if (end - p <= trail)
-            return false;
+            return reading;
+        char32_t codePoint = trail == 0 ? lead : lead & (0x3F >> trail);
         for (int i = 1; i <= trail; ++i) {
             if ((p[i] & 0xC0) != 0x80)
-                return false;
+                return reading;
+            codePoint = (codePoint << 6) | (p[i] & 0x3F);
         }
         // Overlong forms, surrogates and code points past U+10FFFF.
         if ((lead == 0xE0 && p[1] < 0xA0) || (lead == 0xED && p[1] >= 0xA0) ||
             (lead == 0xF0 && p[1] < 0x90) || (lead == 0xF4 && p[1] >= 0x90))
-            return false;
+            return reading;
+        if (trail == 1 && codePoint >= 0x250) {
+            reading.hasForeignLetter =
+                reading.hasForeignLetter || QChar::isLetter(codePoint) || QChar::isMark(codePoint);
+        }
+        reading.hasIdeograph = reading.hasIdeograph || isIdeograph(codePoint);
         p += trail + 1;
     }
-    return true;
+    reading.valid = true;
+    return reading;
 }
 
 // Well-formed GB18030 (one, two or four bytes a character) without a NUL.
@@ -140,15 +165,22 @@ Detection detect(QByteArrayView bytes)
 {
     if (bytes.startsWith("\xEF\xBB\xBF")) {
         const QByteArrayView rest = bytes.sliced(3);
-        return {Encoding::Utf8, isValidUtf8(rest) && !rest.contains('\0')};
+        return {Encoding::Utf8, readAsUtf8(rest).valid && !rest.contains('\0')};
     }
     if (bytes.startsWith("\xFF\xFE"))
         return {Encoding::Utf16Le, true};
     if (bytes.startsWith("\xFE\xFF"))
         return {Encoding::Utf16Be, true};
-    if (hasNonAscii(bytes) && isValidUtf8(bytes))
+    if (!hasNonAscii(bytes))
+        return {Encoding::Gb18030, !bytes.contains('\0')};
+    const Utf8Reading utf8 = readAsUtf8(bytes);
+    if (utf8.valid && utf8.hasIdeograph && !utf8.hasForeignLetter)
         return {Encoding::Utf8, !bytes.contains('\0')};
-    return {Encoding::Gb18030, isCleanGb18030(bytes)};
+    const bool cleanGb18030 = isCleanGb18030(bytes);
+    // Text that is UTF-8 and cannot be GBK is UTF-8 whatever letters it holds.
+    if (utf8.valid && !cleanGb18030)
+        return {Encoding::Utf8, !bytes.contains('\0')};
+    return {Encoding::Gb18030, cleanGb18030};
 }
 
 } // namespace TextCodec

@@ -32,8 +32,9 @@ struct Detection
     bool clean = true;
 };
 
-// Recognises a UTF-8 or UTF-16 byte-order mark, then text that is valid UTF-8 holding non-ASCII
-// bytes, and takes everything else as GB18030.
+// Recognises a UTF-8 or UTF-16 byte-order mark. Without one, bytes are UTF-8 when their UTF-8 reading
+// is Chinese text (ideographs, and no two-byte letters but Latin ones) or when they are valid UTF-8 and
+// no GBK; everything else is GB18030, which keeps GBK names whose bytes happen to be valid UTF-8.
 DetectedText decodeDetected(QByteArrayView bytes);
 // The same decision without decoding: cheap enough to run on every read of a large file. For UTF-16
 // `clean` is only known after decoding and is reported true.

@@ -1,9 +1,11 @@
 #include "docgen/DocumentWindow.h"
 
 #include "TemplateSource.h"
+#include "docgen/DocumentExport.h"
 #include "engine/WorkDocument.h"
 #include "platform/PageView.h"
 #include "ui/common/Dialogs.h"
+#include "ui/common/Fonts.h"
 #include "ui/common/UiGuard.h"
 
 #include "support/TestSupport.h"
@@ -209,9 +211,11 @@ TEST_F(DocumentWindowTest, missingDatabaseIsReportedAtStartAndAtEachGenerationUn
 TEST_F(DocumentWindowTest, databaseInTheWorkingDirectoryWinsOverTheProgramDirectorys)
 {
     writeFields();
-    TemplateSource::writeDatabase(
-        QDir(workingDir()).filePath(QStringLiteral("piyu.dat")),
-        {{QStringLiteral("工作目录里的计划"), QStringLiteral("A的计划。"), QStringLiteral("班级工作计划")}});
+    TemplateSource::writeDatabase(QDir(workingDir()).filePath(QStringLiteral("piyu.dat")),
+                                  {{QStringLiteral("工作目录里的计划"),
+                                    QStringLiteral("A的计划。"),
+                                    QStringLiteral("班级工作计划"),
+                                    {}}});
     startAndOpen();
     generate();
     EXPECT_TRUE(pageView()->toPlainText().contains(QStringLiteral("王芳的计划。")))
@@ -254,6 +258,149 @@ TEST_F(DocumentWindowTest, readOnlyProgramDirectoryReportsThePageItCannotCreate)
         QStringLiteral("Cannot create file \"%1\". ").arg(QDir::toNativeSeparators(resultPage()))))
         << shown[0].toStdString();
     EXPECT_EQ(pageView()->source(), QUrl::fromLocalFile(filePath(QStringLiteral("py.html"))));
+}
+
+TEST_F(DocumentWindowTest, gradeDecidesTheTemplatesDrawnAndAnotherDrawShowsAnotherDocument)
+{
+    writeFields(); // 七年级
+    const auto plan = [](const QString& title, QList<TemplateFit::Stage> stages) {
+        return WorkDocument::Template{title,
+                                      QStringLiteral("GBC的计划。"),
+                                      QStringLiteral("班级工作计划"),
+                                      {std::move(stages), std::nullopt}};
+    };
+    TemplateSource::writeDatabase(QDir(workingDir()).filePath(QStringLiteral("piyu.dat")),
+                                  {plan(QStringLiteral("初中计划甲"), {TemplateFit::Stage::JuniorHigh}),
+                                   plan(QStringLiteral("小学计划"), {TemplateFit::Stage::LowerPrimary}),
+                                   plan(QStringLiteral("初中计划乙"), {TemplateFit::Stage::JuniorHigh})});
+    startAndOpen();
+    QStringList shown;
+    for (int i = 0; i < 12; ++i) {
+        generate();
+        const QString page = pageView()->toPlainText();
+        shown.append(page.contains(QStringLiteral("初中计划甲"))   ? QStringLiteral("甲")
+                     : page.contains(QStringLiteral("初中计划乙")) ? QStringLiteral("乙")
+                                                                   : page);
+    }
+    for (int i = 0; i < shown.size(); ++i) {
+        ASSERT_TRUE(shown[i] == QStringLiteral("甲") || shown[i] == QStringLiteral("乙"))
+            << shown[i].toStdString();
+        if (i > 0) {
+            EXPECT_NE(shown[i], shown[i - 1]) << "draw " << i << " repeated the document just shown";
+        }
+    }
+}
+
+TEST_F(DocumentWindowTest, dateOfTheDocumentDecidesTheTerm)
+{
+    writeFields();
+    const auto plan = [](const QString& title, TemplateFit::Term term) {
+        return WorkDocument::Template{
+            title, QStringLiteral("GBC的计划。"), QStringLiteral("班级工作计划"), {{}, term}};
+    };
+    TemplateSource::writeDatabase(QDir(workingDir()).filePath(QStringLiteral("piyu.dat")),
+                                  {plan(QStringLiteral("秋季计划"), TemplateFit::Term::Autumn),
+                                   plan(QStringLiteral("春季计划"), TemplateFit::Term::Spring)});
+    startAndOpen();
+    clickButton(QStringLiteral("btn4"));
+    auto* date = find<QLineEdit>(QStringLiteral("suiEdit2"));
+    struct Case
+    {
+        QString date;
+        QString title;
+    };
+    const Case cases[] = {
+        {QStringLiteral("2027年1月18日"), QStringLiteral("秋季计划")},
+        {QStringLiteral("2027年2月20日"), QStringLiteral("春季计划")},
+        {QStringLiteral("2027年9月1日"), QStringLiteral("秋季计划")},
+    };
+    for (const Case& c : cases) {
+        date->clear();
+        typeChinese(date, c.date);
+        for (int i = 0; i < 3; ++i) {
+            generate();
+            EXPECT_TRUE(pageView()->toPlainText().contains(c.title)) << c.date.toStdString();
+        }
+    }
+}
+
+TEST_F(DocumentWindowTest, emptyFieldThatTheDrawnTemplateUsesIsAskedAboutFirst)
+{
+    writeRecord(
+        QStringLiteral("[setup]\r\nedt1=王芳\r\nedt2=七年级\r\nedt3=2班\r\nedt6=40\r\nedt7=实验中学\r\n"
+                       "edt8=语文\r\n"));
+    startAndOpen();
+    Dialogs::setNextAnswer(false);
+    generate();
+    EXPECT_EQ(Dialogs::takeShownTexts(),
+              QStringList{QStringLiteral("以下栏目为空：班男生数、班女生数，仍然生成吗？")});
+    EXPECT_FALSE(QFile::exists(resultPage())) << "No generates nothing";
+    EXPECT_FALSE(find<QPushButton>(QStringLiteral("xpbtn2"))->isEnabled());
+
+    Dialogs::setNextAnswer(true);
+    generate();
+    Dialogs::takeShownTexts();
+    EXPECT_TRUE(pageView()->toPlainText().contains(QStringLiteral("其中男生人，女生人。")));
+}
+
+TEST_F(DocumentWindowTest, shownDocumentIsSavedInTheFormatOfTheTypedSuffixAndPrinted)
+{
+    writeFields();
+    writeRecord(QStringLiteral("[setup]\r\nedt1=王芳\r\nedt2=七年级\r\nedt3=H班\r\nedt4=21\r\nedt5=19\r\n"
+                               "edt6=40\r\nedt7=<实验>中学\r\nedt8=语文\r\n"));
+    startAndOpen();
+    auto* save = find<QPushButton>(QStringLiteral("xpbtn2"));
+    auto* print = find<QPushButton>(QStringLiteral("xpbtn3"));
+    EXPECT_EQ(save->text(), QStringLiteral("保存文档"));
+    EXPECT_EQ(print->text(), QStringLiteral("打印"));
+    EXPECT_FALSE(save->isEnabled()) << "nothing to save before the first document";
+    generate();
+    const QString date = find<QLineEdit>(QStringLiteral("suiEdit2"))->text();
+    const QString first =
+        QStringLiteral("本学期我担任<实验>中学七年级H班的班主任，全班40人，其中男生21人，女生19人。");
+    EXPECT_TRUE(pageView()->toPlainText().contains(first)) << "the class stays H班 and <实验> is text";
+
+    struct Case
+    {
+        QString typed;
+        QString filter;
+        QString written;
+    };
+    const QStringList filters = DocumentExport::filters();
+    const Case cases[] = {
+        {QStringLiteral("计划.txt"), filters[0], QStringLiteral("计划.txt")},
+        {QStringLiteral("计划一"), filters[1], QStringLiteral("计划一.txt")},
+        {QStringLiteral("计划二"), filters[0], QStringLiteral("计划二.odt")},
+        {QStringLiteral("计划.ODT"), filters[1], QStringLiteral("计划.ODT")},
+    };
+    for (const Case& c : cases) {
+        Dialogs::setNextFileAnswer(filePath(c.typed), c.filter);
+        click(save);
+        EXPECT_EQ(Dialogs::takeShownTexts(),
+                  (QStringList{QStringLiteral("保存文档"),
+                               QStringLiteral("文案已保存到文件：\n%1")
+                                   .arg(QDir::toNativeSeparators(filePath(c.written)))}));
+    }
+    const QString text =
+        QStringLiteral("<实验>中学七年级H班班级工作计划\r\nA老师的班级工作计划\r\n\r\n") + first +
+        QStringLiteral("\r\n\r\n我任教语文，会和各科老师一起关心每一个孩子。\r\n\r\n王芳\r\n") + date +
+        QStringLiteral("\r\n");
+    EXPECT_EQ(TestSupport::readFile(filePath(QStringLiteral("计划.txt"))), "\xEF\xBB\xBF" + text.toUtf8());
+    EXPECT_EQ(TestSupport::readFile(filePath(QStringLiteral("计划一.txt"))), "\xEF\xBB\xBF" + text.toUtf8());
+    const QString content = QString::fromUtf8(
+        TestSupport::zipEntry(filePath(QStringLiteral("计划二.odt")), QStringLiteral("content.xml")));
+    EXPECT_TRUE(content.contains(first.toHtmlEscaped())) << content.toStdString();
+    EXPECT_TRUE(content.contains(QStringLiteral("fo:font-family=\"%1\"")
+                                     .arg(Fonts::documentFont(Fonts::kSong, 12).families().value(0))))
+        << "the page's face";
+    EXPECT_TRUE(content.contains(QStringLiteral("fo:font-size=\"18pt\""))) << "the title keeps its size";
+    EXPECT_TRUE(TestSupport::readFile(filePath(QStringLiteral("计划.ODT"))).startsWith("PK"));
+
+    Dialogs::setNextAnswer(filePath(QStringLiteral("打印.pdf")));
+    click(print);
+    const QString printed = TestSupport::printedPdfPages(filePath(QStringLiteral("打印.pdf"))).join(u'\n');
+    for (const QString& line : {QStringLiteral("A老师的班级工作计划"), QStringLiteral("王芳"), date})
+        EXPECT_TRUE(printed.contains(line)) << printed.toStdString();
 }
 
 TEST_F(DocumentWindowTest, moreDocumentsLinkOpensTheHelpBesideTheProgram)

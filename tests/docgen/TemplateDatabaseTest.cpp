@@ -17,7 +17,7 @@ namespace {
 
 WorkDocument::Template withKinds(const QString& title, const QString& readme)
 {
-    return {title, QStringLiteral("正文"), readme};
+    return {title, QStringLiteral("正文"), readme, {}};
 }
 
 QStringList titles(const QList<WorkDocument::Template>& templates)
@@ -89,21 +89,61 @@ TEST_F(TemplateDatabaseTest, kindSelectsTemplatesWhoseKindsContainItWithLikeWild
     EXPECT_EQ(database.select(QString()).size(), all.size()) << "the table survived every kind";
 }
 
-TEST_F(TemplateDatabaseTest, drawTakesTheOnlyMatchOrAnyOfSeveralAndRefusesNone)
+TEST_F(TemplateDatabaseTest, stagesAndTermAreStoredInAColumnOfTheirOwnAndOldDatabasesFitEveryTeacher)
 {
-    const TemplateDatabase database(write({
-        withKinds(QStringLiteral("计划甲"), QStringLiteral("班级工作计划")),
-        withKinds(QStringLiteral("计划乙"), QStringLiteral("班级工作计划")),
-        withKinds(QStringLiteral("发言"), QStringLiteral("家长会发言稿")),
-    }));
-    QSet<QString> drawn;
-    for (int i = 0; i < 200; ++i) {
-        EXPECT_EQ(database.draw(QStringLiteral("家长会")).title, QStringLiteral("发言"));
-        drawn.insert(database.draw(QStringLiteral("计划")).title);
+    const WorkDocument::Template fitted{
+        QStringLiteral("计划"),
+        QStringLiteral("正文"),
+        QStringLiteral("班级工作计划"),
+        {{TemplateFit::Stage::MiddlePrimary, TemplateFit::Stage::UpperPrimary}, TemplateFit::Term::Spring}};
+    const QString path = write({fitted});
+    {
+        const TemplateDatabase database(path);
+        EXPECT_EQ(database.select(QString()), QList<WorkDocument::Template>{fitted});
     }
-    EXPECT_EQ(drawn, (QSet<QString>{QStringLiteral("计划甲"), QStringLiteral("计划乙")}));
-    EXPECT_EQ(messageOf([&] { database.draw(QStringLiteral("班会")); }),
-              QStringLiteral("文案模板库中没有属于“班会”的文案，请换一个文案类别"));
+    sqlite3* connection = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(path).constData(), &connection), SQLITE_OK);
+    sqlite3_stmt* statement = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(connection, "select timu, memo, readme, shiyong from bzr", -1, &statement,
+                                 nullptr),
+              SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(statement), SQLITE_ROW);
+    EXPECT_EQ(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, 2))),
+              QStringLiteral("班级工作计划"))
+        << "readme keeps naming the kinds only";
+    EXPECT_EQ(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, 3))),
+              QStringLiteral("小学中年级、小学高年级；下学期"));
+    sqlite3_finalize(statement);
+    sqlite3_close(connection);
+
+    // A database made before the column existed still serves, every template fitting every teacher.
+    const QString old = m_dir.filePath(QStringLiteral("old.dat"));
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(old).constData(), &connection), SQLITE_OK);
+    sqlite3_exec(connection,
+                 "create table bzr (timu text, memo text, readme text);"
+                 "insert into bzr values ('旧计划', '正文', '班级工作计划')",
+                 nullptr, nullptr, nullptr);
+    sqlite3_close(connection);
+    const TemplateDatabase database(old);
+    const QList<WorkDocument::Template> templates = database.select(QStringLiteral("计划"));
+    ASSERT_EQ(templates.size(), 1);
+    EXPECT_EQ(templates[0].title, QStringLiteral("旧计划"));
+    EXPECT_TRUE(TemplateFit::isNeutral(templates[0].fit));
+}
+
+TEST_F(TemplateDatabaseTest, unreadableStageColumnIsReportedWithTheTemplate)
+{
+    const QString path = m_dir.filePath(QStringLiteral("broken.dat"));
+    sqlite3* connection = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(path).constData(), &connection), SQLITE_OK);
+    sqlite3_exec(connection,
+                 "create table bzr (timu text, memo text, readme text, shiyong text);"
+                 "insert into bzr values ('计划', '正文', '班级工作计划', '幼儿园；通用')",
+                 nullptr, nullptr, nullptr);
+    sqlite3_close(connection);
+    const TemplateDatabase database(path);
+    EXPECT_EQ(messageOf([&] { database.select(QString()); }),
+              QStringLiteral("无法读取文案模板库“%1”（文案“计划”：“幼儿园”不是学段）").arg(path));
 }
 
 TEST_F(TemplateDatabaseTest, workingDirectoryIsSearchedBeforeTheProgramDirectory)
@@ -161,7 +201,8 @@ TEST_F(TemplateDatabaseTest, fileThatIsNoTemplateDatabaseIsRefusedWithTheReason)
               QStringLiteral("无法读取文案模板库“%1”（no such table: bzr）").arg(other));
 }
 
-TEST_F(TemplateDatabaseTest, readOnlyDatabaseInAReadOnlyFolderOpens)
+// On a shared PC every account opens the installed, read-only database at the same time.
+TEST_F(TemplateDatabaseTest, readOnlyDatabaseIsOpenedByEveryoneWithoutALock)
 {
     const QString dir = m_dir.filePath(QStringLiteral("program"));
     QDir(m_dir.path()).mkpath(QStringLiteral("program"));
@@ -171,7 +212,10 @@ TEST_F(TemplateDatabaseTest, readOnlyDatabaseInAReadOnlyFolderOpens)
         GTEST_SKIP() << "file system without the immutable attribute";
     const QString message = messageOf([&] {
         const TemplateDatabase database(path);
-        EXPECT_EQ(database.draw(QStringLiteral("计划")).title, QStringLiteral("计划"));
+        EXPECT_EQ(titles(database.select(QStringLiteral("计划"))), QStringList{QStringLiteral("计划")});
+        EXPECT_TRUE(TestSupport::anotherProcessCanLock(path));
+        const TemplateDatabase second(path);
+        EXPECT_EQ(second.select(QString()).size(), 1);
     });
     TestSupport::makeImmutable(dir, false);
     TestSupport::makeImmutable(path, false);

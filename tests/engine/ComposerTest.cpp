@@ -530,14 +530,14 @@ TEST_F(ComposerTest, rosterWithoutNamesTouchesNothing)
     }
 }
 
-TEST_F(ComposerTest, shortLibraryFailsWithTheDrawnPositionStoringNothing)
+TEST_F(ComposerTest, shortLibraryFailsNamingItsLinesStoringNothing)
 {
-    // The last row fails for a student in no set, after every other row has been composed.
     writeLibrary(Category::Expectation, 60);
     writeTypicalRecord();
-    expectRunFailsStoringNothing({QStringLiteral("李四"), QStringLiteral("王五")},
-                                 QStringLiteral("^List index out of bounds \\((6\\d|[7-9]\\d)\\)$"),
-                                 backupDirectory());
+    expectRunFailsStoringNothing(
+        {QStringLiteral("李四"), QStringLiteral("王五")},
+        QStringLiteral("^评语库“期望”（文件 qiwa\\.dat）只有 60 行，自动生成需要至少 100 行。\n"),
+        backupDirectory());
     EXPECT_FALSE(QFile::exists(backupDirectory()));
 }
 

@@ -17,6 +17,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -112,6 +113,22 @@ protected:
         EXPECT_EQ(velmora.exitCode(), 0);
     }
 
+    // The executable and the shipped files copied into a folder of their own.
+    QDir makePortableFolder()
+    {
+        const QDir portable(path(QStringLiteral("portable")));
+        EXPECT_TRUE(QDir().mkpath(portable.path()));
+        EXPECT_TRUE(
+            QFile::copy(QStringLiteral(VELMORA_EXECUTABLE), portable.filePath(QStringLiteral("velmora"))));
+        const QDir data(QStringLiteral(VELMORA_SHIPPED_DIR));
+        for (const QString& name : data.entryList(QDir::Files))
+            EXPECT_TRUE(QFile::copy(data.filePath(name), portable.filePath(name)));
+        const QString database =
+            QFileInfo(QStringLiteral(VELMORA_EXECUTABLE)).dir().filePath(QStringLiteral("piyu.dat"));
+        EXPECT_TRUE(QFile::copy(database, portable.filePath(QStringLiteral("piyu.dat"))));
+        return portable;
+    }
+
 private:
     QTemporaryDir m_root;
 };
@@ -194,24 +211,30 @@ TEST_F(InstalledProgramTest, installedMenuEntryAndMetadataPassTheirValidators)
 
 TEST_F(InstalledProgramTest, aPortableFolderKeepsEverythingBesideTheExecutable)
 {
-    const QDir portable(path(QStringLiteral("portable")));
-    ASSERT_TRUE(QDir().mkpath(portable.path()));
-    ASSERT_TRUE(
-        QFile::copy(QStringLiteral(VELMORA_EXECUTABLE), portable.filePath(QStringLiteral("velmora"))));
-    const QDir data(QStringLiteral(VELMORA_SHIPPED_DIR));
-    for (const QString& name : data.entryList(QDir::Files))
-        ASSERT_TRUE(QFile::copy(data.filePath(name), portable.filePath(name)));
-    const QString database =
-        QFileInfo(QStringLiteral(VELMORA_EXECUTABLE)).dir().filePath(QStringLiteral("piyu.dat"));
-    ASSERT_TRUE(QFile::copy(database, portable.filePath(QStringLiteral("piyu.dat"))));
-
+    const QDir portable = makePortableFolder();
     ASSERT_NO_FATAL_FAILURE(runUntil(portable.filePath(QStringLiteral("velmora")),
                                      [&] { return portable.exists(RecordFile::kFileName); }));
 
     EXPECT_FALSE(portable.exists(RecordFile::kShippedFileName)) << "the shipped copy was adopted by renaming";
     EXPECT_TRUE(closedRegularly(portable.path()));
+    const QDir data(QStringLiteral(VELMORA_SHIPPED_DIR));
     EXPECT_EQ(rosterIn(portable.path()),
               NameList::split(RecordFile(data.filePath(RecordFile::kShippedFileName))
                                   .read(RecordFile::kRosterSection, RecordFile::kRosterKey)));
     EXPECT_FALSE(QFile::exists(userDataDir())) << "a portable Velmora leaves the user's data folder alone";
+}
+
+// A log-out while a start-up message waits for the teacher ends Velmora as any log-out does.
+TEST_F(InstalledProgramTest, terminationDuringAStartUpMessageClosesAsAtAnyOtherTime)
+{
+    const QDir portable = makePortableFolder();
+    // Too short for composition: reported in a box at start-up.
+    TestSupport::writeFile(portable.filePath(QStringLiteral("yinx.dat")), gbk(QStringLiteral("一。\r\n")));
+    ASSERT_NO_FATAL_FAILURE(runUntil(portable.filePath(QStringLiteral("velmora")), [&] {
+        if (!portable.exists(QStringLiteral(".velmora.lock")))
+            return false;
+        QThread::msleep(1500); // the window is being built and the box comes up
+        return true;
+    }));
+    EXPECT_TRUE(closedRegularly(portable.path()));
 }

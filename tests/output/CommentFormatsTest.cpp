@@ -7,8 +7,11 @@
 #include "store/VelmoraError.h"
 #include "ui/common/Fonts.h"
 
+#include <QDir>
 #include <QFont>
 #include <QMap>
+#include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 
@@ -44,27 +47,58 @@ protected:
             withDate ? std::optional(kDate) : std::nullopt);
     }
 
-    QString write(OutputFormat format, const QString& name) const
+    QString write(OutputFormat format, const QString& name, const CommentSheet& written) const
     {
         const QString path = m_dir.filePath(name);
-        AtomicFile::save(path, OutputFormats::encode(format, sheet(), Fonts::documentFont(Fonts::kSong, 12)));
+        OutputFormats::write(format, written, path, Fonts::documentFont(Fonts::kSong, 12));
         return path;
     }
+    QString write(OutputFormat format, const QString& name) const { return write(format, name, sheet()); }
 
     QTemporaryDir m_dir;
 };
 
-// The texts of the elements called `element` in document order, an element's own line breaks
-// (<text:line-break/>) and nested spans included.
+// The texts of the elements called `element` in document order: line breaks (<text:line-break/>)
+// and paragraphs after the first start a new line.
 QStringList elementTexts(const QByteArray& xml, QStringView element)
 {
     QStringList texts;
     QXmlStreamReader reader(xml);
+    int depth = 0; // inside a wanted element when positive
+    bool paragraphSeen = false;
     while (!reader.atEnd()) {
-        if (reader.readNext() == QXmlStreamReader::StartElement && reader.qualifiedName() == element)
-            texts.append(reader.readElementText(QXmlStreamReader::IncludeChildElements));
+        reader.readNext();
+        if (reader.isStartElement()) {
+            if (depth > 0) {
+                ++depth;
+                const bool paragraph = reader.qualifiedName() == u"text:p";
+                if (reader.qualifiedName() == u"text:line-break" || (paragraph && paragraphSeen))
+                    texts.last() += u'\n';
+                paragraphSeen = paragraphSeen || paragraph;
+            } else if (reader.qualifiedName() == element) {
+                depth = 1;
+                paragraphSeen = false;
+                texts.append(QString());
+            }
+        } else if (reader.isEndElement() && depth > 0) {
+            --depth;
+        } else if (reader.isCharacters() && depth > 0) {
+            texts.last() += reader.text();
+        }
     }
     return texts;
+}
+
+// The attributes of every element called `element`, in document order.
+QList<QXmlStreamAttributes> elementAttributes(const QByteArray& xml, QStringView element)
+{
+    QList<QXmlStreamAttributes> found;
+    QXmlStreamReader reader(xml);
+    while (!reader.atEnd()) {
+        if (reader.readNext() == QXmlStreamReader::StartElement && reader.qualifiedName() == element)
+            found.append(reader.attributes());
+    }
+    return found;
 }
 
 // The workbook's first sheet as cell reference → text, shared strings resolved.
@@ -102,7 +136,7 @@ TEST_F(CommentFormatsTest, gatheredCommentsKeepOrderAndGetTheNamePrefix)
     EXPECT_EQ(comments, QStringList({QStringLiteral("孙七：积极发言。"),
                                      QStringLiteral("张三：上课认真。\n作业按时完成。"),
                                      QStringLiteral("孙七：积极发言。"), QStringLiteral("赵六：")}));
-    EXPECT_TRUE(gathered.closingLines.isEmpty());
+    EXPECT_TRUE(gathered.closingLines().isEmpty());
 }
 
 TEST_F(CommentFormatsTest, closingLinesFollowTheCheckBoxes)
@@ -119,9 +153,11 @@ TEST_F(CommentFormatsTest, closingLinesFollowTheCheckBoxes)
         {kSignature, std::nullopt, {QStringLiteral("班主任：王老师")}},
         {std::nullopt, kDate, {kDate}},
         {QString(), QString(), {QStringLiteral("班主任：")}}, // room to sign by hand; no empty date line
+        {QStringLiteral("班主任：李老师"), std::nullopt, {QStringLiteral("班主任：李老师")}},
+        {QStringLiteral("班主任 李老师"), std::nullopt, {QStringLiteral("班主任 李老师")}},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(CommentSheet::gather(record, {QStringLiteral("张三")}, c.signature, c.date).closingLines,
+        EXPECT_EQ(CommentSheet::gather(record, {QStringLiteral("张三")}, c.signature, c.date).closingLines(),
                   c.expected);
     }
 }
@@ -135,56 +171,178 @@ TEST_F(CommentFormatsTest, textFileIsUtf8WithByteOrderMarkAndCrLf)
             .toUtf8();
     EXPECT_EQ(readFile(write(OutputFormat::Text, QStringLiteral("评语.txt"))), expected);
     EXPECT_EQ(
-        OutputFormats::encode(OutputFormat::Text, sheet(false, false), QFont()),
+        readFile(write(OutputFormat::Text, QStringLiteral("无签名.txt"), sheet(false, false))),
         QByteArrayLiteral("\xEF\xBB\xBF") +
             QStringLiteral("张三：上课认真。\r\n作业按时完成。\r\n\r\n王𠀾：乐于助人。\r\n\r\n赵六：\r\n\r\n"
                            "孙七：积极发言。\r\n")
                 .toUtf8());
 }
 
-TEST_F(CommentFormatsTest, workbookHasNumberNameAndCommentColumns)
+TEST_F(CommentFormatsTest, workbookTableHoldsOnlyStudentsAsText)
 {
-    const QMap<QString, QString> cells =
-        workbookCells(write(OutputFormat::Workbook, QStringLiteral("评语.xlsx")));
+    CommentSheet students = sheet();
+    students.students[0].name = QStringLiteral("=1+1");
+    students.students[0].comment = QStringLiteral("=1+1：@上课认真。\n-作业按时完成。");
+    students.students[3].comment = QStringLiteral("孙七：+积极发言。");
+    const QString path = write(OutputFormat::Workbook, QStringLiteral("评语.xlsx"), students);
     const QMap<QString, QString> expected = {
-        {QStringLiteral("A1"), QStringLiteral("序号")},
-        {QStringLiteral("B1"), QStringLiteral("姓名")},
-        {QStringLiteral("C1"), QStringLiteral("评语")},
-        {QStringLiteral("A2"), QStringLiteral("1")},
-        {QStringLiteral("B2"), QStringLiteral("张三")},
-        {QStringLiteral("C2"), QStringLiteral("上课认真。\n作业按时完成。")},
-        {QStringLiteral("A3"), QStringLiteral("2")},
-        {QStringLiteral("B3"), QStringLiteral("王𠀾")},
-        {QStringLiteral("C3"), QStringLiteral("乐于助人。")},
-        {QStringLiteral("A4"), QStringLiteral("3")},
-        {QStringLiteral("B4"), QStringLiteral("赵六")},
-        {QStringLiteral("A5"), QStringLiteral("4")},
-        {QStringLiteral("B5"), QStringLiteral("孙七")},
-        {QStringLiteral("C5"), QStringLiteral("积极发言。")},
-        {QStringLiteral("C7"), QStringLiteral("班主任：王老师")},
-        {QStringLiteral("C8"), kDate},
+        {QStringLiteral("A1"), QStringLiteral("姓名")},
+        {QStringLiteral("B1"), QStringLiteral("评语")},
+        {QStringLiteral("C1"), QStringLiteral("字数")},
+        {QStringLiteral("A2"), QStringLiteral("=1+1")},
+        {QStringLiteral("B2"), QStringLiteral("@上课认真。\n-作业按时完成。")},
+        {QStringLiteral("C2"), QStringLiteral("14")},
+        {QStringLiteral("A3"), QStringLiteral("王𠀾")},
+        {QStringLiteral("B3"), QStringLiteral("乐于助人。")},
+        {QStringLiteral("C3"), QStringLiteral("5")},
+        {QStringLiteral("A4"), QStringLiteral("赵六")},
+        {QStringLiteral("C4"), QStringLiteral("0")},
+        {QStringLiteral("A5"), QStringLiteral("孙七")},
+        {QStringLiteral("B5"), QStringLiteral("+积极发言。")},
+        {QStringLiteral("C5"), QStringLiteral("6")},
     };
-    EXPECT_EQ(cells, expected);
+    EXPECT_EQ(workbookCells(path), expected) << "the signature and the date are no rows of the table";
+    const QByteArray sheetXml = TestSupport::zipEntry(path, QStringLiteral("xl/worksheets/sheet1.xml"));
+    EXPECT_FALSE(sheetXml.contains("<f>")) << "no formula";
+    EXPECT_TRUE(sheetXml.contains("<oddFooter>&amp;L班主任：王老师&amp;C第 &amp;P 页，共 &amp;N 页&amp;R" +
+                                  kDate.toUtf8() + "</oddFooter>"))
+        << sheetXml.toStdString();
+
+    // The date alone stays on the right; "&" is no control code of the footer.
+    students.signatureLine.clear();
+    students.date = QStringLiteral("R&D 2021");
+    EXPECT_TRUE(
+        TestSupport::zipEntry(write(OutputFormat::Workbook, QStringLiteral("日期.xlsx"), students),
+                              QStringLiteral("xl/worksheets/sheet1.xml"))
+            .contains("<oddFooter>&amp;L&amp;C第 &amp;P 页，共 &amp;N 页&amp;RR＆D 2021</oddFooter>"));
 }
 
-TEST_F(CommentFormatsTest, openDocumentHoldsOneDashedFramePerStudent)
+TEST_F(CommentFormatsTest, workbookPrintsOnA4OnePageWideWithTheHeaderOnEveryPage)
+{
+    CommentSheet students = sheet();
+    students.students[1].studentNumber = QStringLiteral("2024001");
+    students.students[2].comment = QStringLiteral("赵六：") + QString(200, u'好'); // five wrapped lines
+    const QString path = write(OutputFormat::Workbook, QStringLiteral("评语.xlsx"), students);
+    const QMap<QString, QString> cells = workbookCells(path);
+    EXPECT_EQ(cells.value(QStringLiteral("A1")), QStringLiteral("学号"));
+    EXPECT_EQ(cells.value(QStringLiteral("B1")), QStringLiteral("姓名"));
+    EXPECT_EQ(cells.value(QStringLiteral("A3")), QStringLiteral("2024001"));
+    EXPECT_FALSE(cells.contains(QStringLiteral("A2"))) << "an unknown 学号 stays empty";
+
+    const QByteArray sheetXml = TestSupport::zipEntry(path, QStringLiteral("xl/worksheets/sheet1.xml"));
+    QMap<int, double> heights;
+    for (const QXmlStreamAttributes& row : elementAttributes(sheetXml, u"row")) {
+        if (row.hasAttribute(QStringLiteral("ht")))
+            heights.insert(row.value(QStringLiteral("r")).toInt(),
+                           row.value(QStringLiteral("ht")).toDouble());
+    }
+    // Lines of the comment: two, one, five, one.
+    ASSERT_EQ(heights.keys(), QList<int>({2, 3, 4, 5}));
+    EXPECT_GT(heights[2], heights[3]);
+    EXPECT_GE(heights[4], 5 * 14);
+    EXPECT_EQ(heights[3], heights[5]);
+    EXPECT_GE(heights[3], 14);
+
+    // The comment cells wrap; the header is bold and frozen.
+    const QByteArray styles = TestSupport::zipEntry(path, QStringLiteral("xl/styles.xml"));
+    QXmlStreamReader reader(styles);
+    QList<bool> wraps;
+    bool inCellFormats = false;
+    while (!reader.atEnd()) {
+        reader.readNext();
+        if (reader.isStartElement() && reader.name() == u"cellXfs")
+            inCellFormats = true;
+        else if (reader.isEndElement() && reader.name() == u"cellXfs")
+            inCellFormats = false;
+        else if (inCellFormats && reader.isStartElement() && reader.name() == u"xf")
+            wraps.append(false);
+        else if (inCellFormats && reader.isStartElement() && reader.name() == u"alignment")
+            wraps.last() = reader.attributes().value(QStringLiteral("wrapText")) == u"1";
+    }
+    for (const QXmlStreamAttributes& cell : elementAttributes(sheetXml, u"c")) {
+        const QString reference = cell.value(QStringLiteral("r")).toString();
+        EXPECT_EQ(wraps.value(cell.value(QStringLiteral("s")).toInt()),
+                  reference.startsWith(u'C') && reference != QStringLiteral("C1"))
+            << reference.toStdString();
+    }
+    EXPECT_TRUE(styles.contains("<b/>"));
+    const QList<QXmlStreamAttributes> panes = elementAttributes(sheetXml, u"pane");
+    ASSERT_EQ(panes.size(), 1);
+    EXPECT_EQ(panes[0].value(QStringLiteral("state")), u"frozen");
+    EXPECT_EQ(panes[0].value(QStringLiteral("ySplit")), u"1");
+
+    const QList<QXmlStreamAttributes> setup = elementAttributes(sheetXml, u"pageSetup");
+    ASSERT_EQ(setup.size(), 1);
+    EXPECT_EQ(setup[0].value(QStringLiteral("paperSize")), u"9"); // A4
+    EXPECT_EQ(setup[0].value(QStringLiteral("fitToHeight")), u"0");
+    EXPECT_EQ(elementAttributes(sheetXml, u"pageSetUpPr").value(0).value(QStringLiteral("fitToPage")), u"1");
+    const QByteArray workbook = TestSupport::zipEntry(path, QStringLiteral("xl/workbook.xml"));
+    EXPECT_TRUE(
+        workbook.contains("<definedName name=\"_xlnm.Print_Titles\" localSheetId=\"0\">'学生评语'!$1:$1"))
+        << workbook.toStdString();
+}
+
+TEST_F(CommentFormatsTest, commentTooLongForACellIsCutAndNamedAndTheRestIsWritten)
+{
+    CommentSheet students = sheet();
+    const QString tooLong = QStringLiteral("王𠀾：") + QString(32766, u'好') + QStringLiteral("𠀾尾");
+    students.students[1].comment = tooLong;
+    const QString path = m_dir.filePath(QStringLiteral("评语.xlsx"));
+    EXPECT_EQ(OutputFormats::write(OutputFormat::Workbook, students, path, QFont()),
+              QStringList{QStringLiteral("王𠀾")});
+    const QMap<QString, QString> cells = workbookCells(path);
+    EXPECT_EQ(cells.value(QStringLiteral("B3")), QString(32766, u'好') + QStringLiteral("𠀾"))
+        << "cut after 32,767 characters, the pair of a rare character kept whole";
+    EXPECT_EQ(cells.value(QStringLiteral("A5")), QStringLiteral("孙七"));
+}
+
+TEST_F(CommentFormatsTest, openDocumentHoldsOneDashedCellPerStudentWithAllItsLines)
 {
     const QString path = write(OutputFormat::OpenDocument, QStringLiteral("评语.odt"));
     EXPECT_EQ(TestSupport::zipEntry(path, QStringLiteral("mimetype")),
               QByteArrayLiteral("application/vnd.oasis.opendocument.text"));
     const QByteArray content = TestSupport::zipEntry(path, QStringLiteral("content.xml"));
+    const QStringList rows = elementTexts(content, QStringLiteral("table:table-row"));
+    EXPECT_EQ(elementAttributes(content, u"table:table-cell").size(), rows.size()) << "one cell a row";
+    EXPECT_EQ(rows, QStringList({QStringLiteral("张三：上课认真。\n作业按时完成。"),
+                                 QStringLiteral("王𠀾：乐于助人。"), QStringLiteral("赵六："),
+                                 QStringLiteral("孙七：积极发言。")}));
     QStringList paragraphs = elementTexts(content, QStringLiteral("text:p"));
     paragraphs.removeAll(QString());
-    EXPECT_EQ(paragraphs,
-              QStringList({QStringLiteral("张三：上课认真。"), QStringLiteral("作业按时完成。"),
-                           QStringLiteral("王𠀾：乐于助人。"), QStringLiteral("赵六："),
-                           QStringLiteral("孙七：积极发言。"), QStringLiteral("班主任：王老师"), kDate}));
-    EXPECT_EQ(elementTexts(content, QStringLiteral("table:table")).size(), 4);
-    EXPECT_TRUE(content.contains("dashed"));
+    EXPECT_EQ(paragraphs.mid(paragraphs.size() - 2), QStringList({QStringLiteral("班主任：王老师"), kDate}));
+    EXPECT_EQ(elementTexts(content, QStringLiteral("text:span")),
+              QStringList({QStringLiteral("张三："), QStringLiteral("王𠀾："), QStringLiteral("赵六："),
+                           QStringLiteral("孙七：")}));
+
+    // Styles by name → their properties' attributes.
+    QMap<QString, QXmlStreamAttributes> styles;
+    QString current;
+    for (const QByteArray& part : {content, TestSupport::zipEntry(path, QStringLiteral("styles.xml"))}) {
+        QXmlStreamReader xml(part);
+        while (!xml.atEnd()) {
+            if (xml.readNext() != QXmlStreamReader::StartElement)
+                continue;
+            if (xml.qualifiedName() == u"style:style")
+                current = xml.attributes().value(QStringLiteral("style:name")).toString();
+            else if (xml.qualifiedName() == u"style:default-style")
+                current = QStringLiteral("default");
+            else if (xml.qualifiedName().endsWith(u"-properties"))
+                styles[current] += xml.attributes();
+        }
+    }
+    const auto property = [&](const QString& style, const QString& name) {
+        return styles.value(style).value(name).toString();
+    };
+    EXPECT_EQ(property(QStringLiteral("default"), QStringLiteral("style:font-name-asian")),
+              QStringLiteral("Noto Serif CJK SC"));
+    EXPECT_EQ(property(QStringLiteral("Name"), QStringLiteral("style:font-weight-asian")),
+              QStringLiteral("bold"));
+    EXPECT_EQ(property(QStringLiteral("FrameRow"), QStringLiteral("fo:keep-together")),
+              QStringLiteral("always"));
+    EXPECT_EQ(property(QStringLiteral("Frame"), QStringLiteral("style:rel-width")), QStringLiteral("100%"));
+    EXPECT_TRUE(property(QStringLiteral("FrameCell"), QStringLiteral("fo:border")).contains(u"dashed"));
 }
 
-// A character outside the basic plane is drawn (see the page's picture) but not read back: Qt's PDF
-// maps glyphs back to basic-plane characters only.
 TEST_F(CommentFormatsTest, pdfHoldsEveryCommentOnOnePage)
 {
     const QStringList pages = TestSupport::pdfPages(write(OutputFormat::Pdf, QStringLiteral("评语.pdf")));
@@ -192,10 +350,72 @@ TEST_F(CommentFormatsTest, pdfHoldsEveryCommentOnOnePage)
     QString text = pages.constFirst();
     text.remove(u' ');
     for (const QString& expected :
-         {QStringLiteral("张三：上课认真。\n作业按时完成。"), QStringLiteral("：乐于助人。"),
+         {QStringLiteral("张三：上课认真。\n作业按时完成。"), QStringLiteral("王𠀾：乐于助人。"),
           QStringLiteral("赵六："), QStringLiteral("孙七：积极发言。"),
           QStringLiteral("班主任：王老师\n2021年3月5日")})
         EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << " not in\n" << text.toStdString();
+}
+
+// Characters whose glyph other code points share (力 and the radical ⼒), rare characters beyond the
+// basic plane, and ASCII digits in regular and bold type copy out as they were written.
+TEST_F(CommentFormatsTest, pdfTextCopiesOutAsTheCommentsCharacters)
+{
+    CommentSheet students;
+    students.students = {
+        {QStringLiteral("王𠀾"), QStringLiteral("王𠀾：力人言，=1+1，2026年12月。"), QString()},
+        {QStringLiteral("A1"), QStringLiteral("A1：努力做人。"), QString()}};
+    const QStringList pages =
+        TestSupport::pdfPages(write(OutputFormat::Pdf, QStringLiteral("评语.pdf"), students));
+    ASSERT_EQ(pages.size(), 1);
+    EXPECT_EQ(pages.constFirst().trimmed(),
+              QStringLiteral("王𠀾：力人言，=1+1，2026年12月。\nA1：努力做人。"));
+}
+
+TEST_F(CommentFormatsTest, everyFormatLeavesOnlyItsFileAndClearsWhatAKilledWriteLeft)
+{
+    const QString leftover = m_dir.filePath(QStringLiteral("评语.xlsx.velmora-a1B2c3"));
+    TestSupport::writeFile(leftover, "half a workbook");
+    for (const auto& [format, name] :
+         {std::pair{OutputFormat::Text, "评语.txt"}, std::pair{OutputFormat::Workbook, "评语.xlsx"},
+          std::pair{OutputFormat::OpenDocument, "评语.odt"}, std::pair{OutputFormat::Pdf, "评语.pdf"}})
+        write(format, QString::fromUtf8(name));
+    EXPECT_EQ(QDir(m_dir.path()).entryList({QStringLiteral("评语*")}, QDir::Files | QDir::Hidden, QDir::Name),
+              QStringList({QStringLiteral("评语.odt"), QStringLiteral("评语.pdf"), QStringLiteral("评语.txt"),
+                           QStringLiteral("评语.xlsx")}));
+}
+
+// A disk of a few pages, filled up: every format says so, naming the folder, and leaves nothing.
+TEST_F(CommentFormatsTest, fullDiskIsNamedAsSuchInEveryFormat)
+{
+    QTemporaryDir mountPoint;
+    if (QProcess::execute(QStringLiteral("mount"),
+                          {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
+                           QStringLiteral("size=64k"), QStringLiteral("tmpfs"), mountPoint.path()}) != 0)
+        GTEST_SKIP() << "no small disk can be mounted here (needs root)";
+    const auto unmount =
+        qScopeGuard([&] { QProcess::execute(QStringLiteral("umount"), {mountPoint.path()}); });
+    QFile filler(mountPoint.filePath(QStringLiteral("filler")));
+    ASSERT_TRUE(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+    while (filler.write(QByteArray(4096, 'x')) > 0) {
+    }
+    filler.close();
+    CommentSheet big = sheet();
+    big.students[0].comment += QString(3000, u'好'); // more than the last free bytes, in every format
+    for (const auto& [format, name] :
+         {std::pair{OutputFormat::Text, "评语.txt"}, std::pair{OutputFormat::Workbook, "评语.xlsx"},
+          std::pair{OutputFormat::OpenDocument, "评语.odt"}, std::pair{OutputFormat::Pdf, "评语.pdf"}}) {
+        const QString path = QDir(mountPoint.path()).filePath(QString::fromUtf8(name));
+        try {
+            OutputFormats::write(format, big, path, Fonts::documentFont(Fonts::kSong, 12));
+            ADD_FAILURE() << name << " written on a full disk";
+        } catch (const VelmoraError& error) {
+            EXPECT_EQ(error.message(),
+                      QStringLiteral("磁盘空间不足：文件夹“%1”放不下“%2”。请腾出空间或换一个文件夹后再试")
+                          .arg(mountPoint.path(), QString::fromUtf8(name)));
+        }
+    }
+    EXPECT_EQ(QDir(mountPoint.path()).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("filler")});
 }
 
 TEST(OutputFormatsTest, suffixOfTheNameWinsOverTheChosenFilter)

@@ -1,6 +1,7 @@
 #include "support/TestSupport.h"
 
 #include "output/CommentDocument.h"
+#include "output/CommentPdf.h"
 #include "output/CommentSheet.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -25,9 +26,10 @@ CommentSheet classOf(int students)
         for (int sentence = 0; sentence < 1 + (i * 7) % 12; ++sentence)
             comment += QStringLiteral("该生上课认真听讲，积极思考问题。");
         comment += QStringLiteral("完%1。").arg(i);
-        sheet.students.append({name, comment});
+        sheet.students.append({name, comment, QString()});
     }
-    sheet.closingLines = {QStringLiteral("班主任：王老师"), QStringLiteral("2021年3月5日")};
+    sheet.signatureLine = QStringLiteral("班主任：王老师");
+    sheet.date = QStringLiteral("2021年3月5日");
     return sheet;
 }
 
@@ -114,12 +116,12 @@ TEST(CommentPagesTest, frameTallerThanAPageBreaksBetweenLines)
     }
 }
 
-TEST(CommentPagesTest, printedPagesShowEachCommentWhole)
+TEST(CommentPagesTest, pdfPagesShowEachCommentWhole)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("评语.pdf"));
     const CommentSheet sheet = classOf(30);
-    TestSupport::writeFile(path, CommentDocument::writePdf(*CommentDocument::build(sheet, QFont())));
+    TestSupport::writeFile(path, CommentPdf::write(sheet, QFont(QStringLiteral("Noto Serif CJK SC"), 12)));
 
     QStringList pages = TestSupport::pdfPages(path);
     for (QString& page : pages)

@@ -4,6 +4,7 @@
 #include "support/TestSupport.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -108,7 +109,7 @@ TEST_F(DataLocationTest, noShippedFilesLeaveAnEmptyDataFolder)
     EXPECT_TRUE(QDir(userDataDir()).isEmpty());
 }
 
-TEST_F(DataLocationTest, aDataFolderThatCannotBeCreatedFailsWithItsPath)
+TEST_F(DataLocationTest, aDataFolderThatCannotBeCreatedFailsWithItsPathAndTheReason)
 {
     // A file where the data folder's parent should be.
     writeFile(QFileInfo(userDataDir()).path(), "x");
@@ -116,7 +117,9 @@ TEST_F(DataLocationTest, aDataFolderThatCannotBeCreatedFailsWithItsPath)
         decide().fillDataDir();
         ADD_FAILURE() << "an impossible data folder was reported as created";
     } catch (const VelmoraError& error) {
-        EXPECT_EQ(error.message(), QStringLiteral("Cannot create folder \"%1\".").arg(userDataDir()));
+        EXPECT_TRUE(error.message().startsWith(
+            QStringLiteral("无法建立 Velmora 的数据文件夹“%1”：Not a directory\n").arg(userDataDir())))
+            << error.message().toStdString();
     }
 }
 
@@ -138,3 +141,4 @@ TEST_F(DataLocationTest, aReadOnlyPortableFolderBringsItsClassToTheDataFolder)
     EXPECT_EQ(readFile(in(userDataDir(), QStringLiteral("zuoy.dat"))),
               readFile(in(programDir(), QStringLiteral("zuoy.dat"))));
 }
+

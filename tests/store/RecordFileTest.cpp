@@ -1,4 +1,5 @@
 #include "store/RecordFile.h"
+#include "store/TextCodec.h"
 #include "store/VelmoraError.h"
 
 #include "support/TestSupport.h"
@@ -31,6 +32,21 @@ TEST_F(RecordFileTest, writesAreSeenByTheNextRead)
 {
     record.write(u"py", u"Tom", u"Tom：好");
     EXPECT_EQ(RecordFile(iniPath()).read(u"PY", u"tom"), QStringLiteral("Tom：好"));
+}
+
+TEST_F(RecordFileTest, whatItWroteIsNeverReadInAnotherEncoding)
+{
+    // GBK whose bytes also read as UTF-8 Chinese ("中A"): only the memory of our write tells them apart.
+    const QString gbkText = TestSupport::fromGbk("\xE4\xB8\xAD\x41");
+    ASSERT_EQ(
+        TextCodec::detect(gbk(QStringLiteral("[py]\r\nk=") + gbkText + QStringLiteral("\r\n"))).encoding,
+        TextCodec::Encoding::Utf8);
+    record.write(u"py", u"k", gbkText);
+    EXPECT_EQ(record.read(u"py", u"k"), gbkText);
+    record.write(u"py", u"l", u"再写一条");
+    EXPECT_EQ(record.read(u"py", u"k"), gbkText);
+    EXPECT_EQ(TestSupport::readFile(iniPath()),
+              gbk(QStringLiteral("[py]\r\nk=%1\r\nl=再写一条\r\n").arg(gbkText)));
 }
 
 TEST_F(RecordFileTest, readOnlyFileFailsWithItsPathAndStaysWhole)

@@ -64,6 +64,10 @@ TEST(Roster, importReadsEveryCommonEncodingWithoutGarblingTheFirstName)
     };
     for (const auto& [encoding, bytes] : files)
         EXPECT_EQ(Roster::fromFileBytes(bytes, Roster::FileKind::Lines), expected) << encoding;
+    EXPECT_EQ(
+        Roster::fromFileBytes(TestSupport::gbk(QStringLiteral("郑伟\r\n谢强\r\n")), Roster::FileKind::Lines),
+        (QStringList{QStringLiteral("郑伟"), QStringLiteral("谢强")}))
+        << "GBK names whose bytes are also valid UTF-8";
 }
 
 TEST(Roster, csvGivesTheNameColumn)

@@ -83,14 +83,20 @@ QStringList pdfPages(const QString& path)
     QString text = QString::fromUtf8(
         runTool(QStringLiteral("pdftotext"),
                 {QStringLiteral("-enc"), QStringLiteral("UTF-8"), path, QStringLiteral("-")}));
-    // Qt's PDF maps a glyph that several characters share back to the lowest of them, so 人 reads
-    // as the radical ⼈; the radicals are turned back into the characters.
-    for (QChar& c : text) {
-        if (c.unicode() >= 0x2E80 && c.unicode() <= 0x2FDF)
-            c = QString(c).normalized(QString::NormalizationForm_KC).front();
-    }
     QStringList pages = text.split(u'\f');
     pages.removeLast(); // pdftotext ends every page with a form feed
+    return pages;
+}
+
+QStringList printedPdfPages(const QString& path)
+{
+    QStringList pages = pdfPages(path);
+    for (QString& page : pages) {
+        for (QChar& c : page) {
+            if (c.unicode() >= 0x2E80 && c.unicode() <= 0x2FDF)
+                c = QString(c).normalized(QString::NormalizationForm_KC).front();
+        }
+    }
     return pages;
 }
 

@@ -32,6 +32,10 @@ bool makeImmutable(const QString& path, bool immutable);
 QByteArray zipEntry(const QString& archive, const QString& entry);
 // The text of a PDF file as pdftotext reads it, one element per page.
 QStringList pdfPages(const QString& path);
+// The same for a PDF that stands in for a printer's pages (Qt's PDF writer): the printed look is
+// checked, not Qt's text layer, which reads a glyph several characters share (人, 老) as the radical
+// (⼈, ⽼); those are read back as the characters.
+QStringList printedPdfPages(const QString& path);
 
 // A program directory holding the shipped libraries (copied from the source tree), nothing else.
 void copyShippedLibraries(const QString& programDir);

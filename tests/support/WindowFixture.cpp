@@ -87,3 +87,9 @@ MainWindow& WindowFixture::start()
     m_window = std::make_unique<MainWindow>(programDir(), programDir());
     return *m_window;
 }
+
+MainWindow& WindowFixture::restart()
+{
+    m_window.reset();
+    return start();
+}

@@ -31,6 +31,8 @@ protected:
     QString recordValue(const QString& section, const QString& key) const;
 
     MainWindow& start();
+    // Closes the window as at shut-down and starts a new one on the same folder.
+    MainWindow& restart();
     MainWindow& window() { return *m_window; }
 
     template <typename T> T* find(const QString& objectName) const

@@ -3,11 +3,15 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QMessageBox>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QTranslator>
 
 #include <deque>
 
@@ -16,6 +20,7 @@ namespace {
 struct Answer
 {
     bool yes = false;       // a question's answer
+    int choice = -1;        // the action chosen among several
     bool cancelled = false; // an input box cancelled
     QString text;           // an input box's answer, a file dialog's file
     QString filter;         // a file dialog's chosen filter; empty keeps the one shown first
@@ -26,6 +31,7 @@ struct TestHooks
     std::deque<Answer> answers;
     QStringList shown;
     bool autoDismiss = false;
+    bool dismissAll = false;
 };
 
 TestHooks& hooks()
@@ -37,6 +43,8 @@ TestHooks& hooks()
 std::optional<Answer> takeAnswer(const QString& text)
 {
     TestHooks& h = hooks();
+    if (h.dismissAll)
+        return Answer{.yes = false, .choice = -1, .cancelled = true, .text = {}, .filter = {}};
     if (h.answers.empty())
         return std::nullopt;
     h.shown.append(text);
@@ -46,6 +54,24 @@ std::optional<Answer> takeAnswer(const QString& text)
 }
 
 } // namespace
+
+void Dialogs::dismissAllFromNowOn()
+{
+    hooks().dismissAll = true;
+    if (QWidget* box = QApplication::activeModalWidget())
+        box->close();
+}
+
+bool Dialogs::installQtTranslations()
+{
+    auto* translator = new QTranslator(qApp);
+    if (!translator->load(QLocale(QLocale::Chinese, QLocale::China), QStringLiteral("qt"),
+                          QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete translator;
+        return false;
+    }
+    return QCoreApplication::installTranslator(translator);
+}
 
 void Dialogs::message(QWidget* parent, const QString& title, const QString& text, Icon icon)
 {
@@ -62,6 +88,7 @@ void Dialogs::message(QWidget* parent, const QString& title, const QString& text
                     : icon == Icon::Information ? QMessageBox::Information
                                                 : QMessageBox::NoIcon,
                     title, shown, QMessageBox::Ok, parent);
+    box.button(QMessageBox::Ok)->setText(QStringLiteral("确定"));
     box.exec();
 }
 
@@ -69,8 +96,32 @@ bool Dialogs::question(QWidget* parent, const QString& title, const QString& tex
 {
     if (const auto answer = takeAnswer(text))
         return answer->yes;
-    return QMessageBox::question(parent, title, text, QMessageBox::Yes | QMessageBox::No, QMessageBox::No) ==
-           QMessageBox::Yes;
+    QMessageBox box(QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No, parent);
+    box.setDefaultButton(QMessageBox::No);
+    box.button(QMessageBox::Yes)->setText(QStringLiteral("是"));
+    box.button(QMessageBox::No)->setText(QStringLiteral("否"));
+    return box.exec() == QMessageBox::Yes;
+}
+
+int Dialogs::choose(QWidget* parent, const QString& title, const QString& text, const QStringList& actions)
+{
+    Q_ASSERT(actions.size() >= 2);
+    if (const auto answer = takeAnswer(text))
+        return answer->cancelled ? static_cast<int>(actions.size() - 1) : answer->choice;
+    QMessageBox box(QMessageBox::Question, title, text, QMessageBox::NoButton, parent);
+    QList<QAbstractButton*> buttons;
+    for (qsizetype i = 0; i < actions.size(); ++i) {
+        const bool cancels = i + 1 == actions.size();
+        QPushButton* button =
+            box.addButton(actions[i], cancels ? QMessageBox::RejectRole : QMessageBox::AcceptRole);
+        button->setObjectName(QStringLiteral("choice%1").arg(i));
+        buttons.append(button);
+    }
+    box.setEscapeButton(buttons.back());
+    box.setDefaultButton(static_cast<QPushButton*>(buttons.back()));
+    box.exec();
+    const qsizetype chosen = buttons.indexOf(box.clickedButton());
+    return chosen < 0 ? static_cast<int>(actions.size() - 1) : static_cast<int>(chosen);
 }
 
 std::optional<QString> Dialogs::getText(QWidget* parent, const QString& caption, const QString& prompt,
@@ -81,11 +132,15 @@ std::optional<QString> Dialogs::getText(QWidget* parent, const QString& caption,
             return std::nullopt;
         return answer->text;
     }
-    bool ok = false;
-    const QString text = QInputDialog::getText(parent, caption, prompt, QLineEdit::Normal, initial, &ok);
-    if (!ok)
+    QInputDialog dialog(parent);
+    dialog.setWindowTitle(caption);
+    dialog.setLabelText(prompt);
+    dialog.setTextValue(initial);
+    dialog.setOkButtonText(QStringLiteral("确定"));
+    dialog.setCancelButtonText(QStringLiteral("取消"));
+    if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
-    return text;
+    return dialog.textValue();
 }
 
 std::optional<QString> Dialogs::getOpenFileName(QWidget* parent, const QString& caption,
@@ -117,7 +172,9 @@ std::optional<QString> Dialogs::getSaveFileName(QWidget* parent, const QString& 
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setNameFilters(filters);
     dialog.selectNameFilter(*selectedFilter);
-    // The dialog adds the suffix itself, so its question about replacing a file sees the real name.
+    // The caller may still add a suffix of its own ("评语.doc" becomes "评语.doc.txt"), so the caller,
+    // who knows the path really written, asks about replacing a file.
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
     auto followFilter = [&dialog](const QString& filter) {
         static const QRegularExpression suffix(QStringLiteral("\\*\\.(\\w+)"));
         dialog.setDefaultSuffix(suffix.match(filter).captured(1));
@@ -149,12 +206,17 @@ void Dialogs::printPreview(QWidget* parent, QPrinter& printer, const std::functi
 
 void Dialogs::setNextAnswer(std::optional<QString> answer)
 {
-    hooks().answers.push_back({false, !answer.has_value(), answer.value_or(QString()), QString()});
+    hooks().answers.push_back({.yes = false,
+                               .choice = -1,
+                               .cancelled = !answer.has_value(),
+                               .text = answer.value_or(QString()),
+                               .filter = {}});
 }
 
 void Dialogs::setNextFileAnswer(const QString& path, const QString& filter)
 {
-    hooks().answers.push_back({false, false, path, filter});
+    hooks().answers.push_back(
+        {.yes = false, .choice = -1, .cancelled = false, .text = path, .filter = filter});
 }
 
 void Dialogs::setNextFileName(std::optional<QString> path)
@@ -164,7 +226,12 @@ void Dialogs::setNextFileName(std::optional<QString> path)
 
 void Dialogs::setNextAnswer(bool yes)
 {
-    hooks().answers.push_back({yes, false, QString(), QString()});
+    hooks().answers.push_back({.yes = yes, .choice = -1, .cancelled = false, .text = {}, .filter = {}});
+}
+
+void Dialogs::setNextChoice(int index)
+{
+    hooks().answers.push_back({.yes = false, .choice = index, .cancelled = false, .text = {}, .filter = {}});
 }
 
 bool Dialogs::hasPendingAnswers()

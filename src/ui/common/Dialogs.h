@@ -21,17 +21,28 @@ public:
         Stop,
     };
 
+    // Qt's own dialogs (file dialogs, print dialogs, the overwrite question) in Simplified Chinese, from
+    // the translations the system installed. Returns false when they are missing; Qt then speaks English.
+    static bool installQtTranslations();
+
+    // The session is ending (SIGTERM during start-up): the box on screen closes and every later box
+    // takes its cancelling answer without being shown.
+    static void dismissAllFromNowOn();
+
     static void message(QWidget* parent, const QString& title, const QString& text, Icon icon);
     static bool question(QWidget* parent, const QString& title, const QString& text);
+    // A question answered by one of `actions`, each button named by what it does; the last one cancels,
+    // and so do Esc and the close box. Returns the index of the action taken.
+    static int choose(QWidget* parent, const QString& title, const QString& text, const QStringList& actions);
     // Returns nothing when the box is cancelled.
     static std::optional<QString> getText(QWidget* parent, const QString& caption, const QString& prompt,
                                           const QString& initial);
     // One existing file to open; returns nothing when the dialog is cancelled.
     static std::optional<QString> getOpenFileName(QWidget* parent, const QString& caption,
                                                   const QString& filter);
-    // The file-save dialog, which asks before replacing a file. `selectedFilter` names the filter shown
-    // first and receives the chosen one; a name typed without a suffix gets the shown filter's.
-    // Returns nothing when the dialog is cancelled.
+    // The file-save dialog. `selectedFilter` names the filter shown first and receives the chosen one;
+    // a name typed without a suffix gets the shown filter's. It does not ask about replacing a file:
+    // the caller asks about the path it will really write. Returns nothing when cancelled.
     static std::optional<QString> getSaveFileName(QWidget* parent, const QString& caption,
                                                   const QString& fileName, const QStringList& filters,
                                                   QString* selectedFilter);
@@ -47,6 +58,8 @@ public:
     // Answers the next file dialog with `path`, as if `filter` had been chosen in it.
     static void setNextFileAnswer(const QString& path, const QString& filter);
     static void setNextAnswer(bool yes);
+    // Answers the next `choose` with the action of that index.
+    static void setNextChoice(int index);
     // Answers the next file dialog with a path, or std::nullopt = Cancel.
     static void setNextFileName(std::optional<QString> path);
     static bool hasPendingAnswers();

@@ -2,10 +2,12 @@
 
 #include "docgen/DocumentWindow.h"
 #include "engine/Composer.h"
+#include "engine/LibraryCheck.h"
 #include "platform/TextEditorLauncher.h"
 #include "store/AtomicFile.h"
 #include "store/Comment.h"
 #include "store/NameList.h"
+#include "store/RecordBackup.h"
 #include "ui/common/Dialogs.h"
 #include "ui/common/DrawnIcon.h"
 #include "ui/common/Fonts.h"
@@ -165,11 +167,12 @@ MainWindow::MainWindow(const QString& dataDir, const QString& shippedDir, QWidge
     AtomicFile::removeLeftovers(m_recordFile.path());
     for (const Category category : kAllCategories)
         AtomicFile::removeLeftovers(m_libraries.filePath(category));
-    if (const QString problem = m_recordFile.problem(); !problem.isEmpty()) {
+    m_recordProblemAtStart = m_recordFile.problem();
+    if (!m_recordProblemAtStart.isEmpty()) {
         UiGuard::showError(
             this, QStringLiteral("记录文件“%1”无法使用：%2。\n在修复或移走这个文件之前，班级显示为空，"
                                  "Velmora 也不会写入这个文件")
-                      .arg(QDir::toNativeSeparators(m_recordFile.path()), problem));
+                      .arg(QDir::toNativeSeparators(m_recordFile.path()), m_recordProblemAtStart));
     }
     loadRoster();
     loadLibraries();
@@ -228,6 +231,8 @@ void MainWindow::buildLayout()
     m_commentEditor->setFont(Fonts::font(Fonts::kKai, 17));
     m_commentEditor->setPalette(textPalette(m_commentEditor->palette(), kNavy, kPaleGrey));
     m_commentEditor->setPlaceholderText(QStringLiteral("请先在左侧选择学生"));
+    // A typed tab would go out in every export; as in the other boxes, Tab moves on. Pasted tabs stay.
+    m_commentEditor->setTabChangesFocus(true);
     connect(m_commentEditor, &QPlainTextEdit::textChanged, this, &MainWindow::onEditorChanged);
 
     m_characterCount = new QLabel(editorFrame);
@@ -282,6 +287,18 @@ QWidget* MainWindow::buildModeColumn()
     connect(button("btn5"), &QPushButton::clicked, this,
             [this, showWindow] { showWindow(documentWindow()); });
     connect(button("btn6"), &QPushButton::clicked, this, [this, showWindow] { showWindow(promoWindow()); });
+
+    // Offered once a generation of this session has a backup to go back to.
+    m_undoGenerationButton = new ModeButton(DrawnIcon::Picture::Back, QStringLiteral("撤销上次生成"), column);
+    m_undoGenerationButton->setObjectName(QStringLiteral("btnUndoGeneration"));
+    m_undoGenerationButton->setGeometry(24, 359, 153, 38);
+    m_undoGenerationButton->setFont(Fonts::font(Fonts::kHei, 16));
+    QPalette darkRedText = m_undoGenerationButton->palette();
+    darkRedText.setColor(QPalette::ButtonText, QColor(0xA0, 0x00, 0x00));
+    m_undoGenerationButton->setPalette(darkRedText);
+    m_undoGenerationButton->setIconSize(QSize(20, 20));
+    m_undoGenerationButton->hide();
+    connect(m_undoGenerationButton, &QPushButton::clicked, this, [this] { undoLastGeneration(); });
     return column;
 }
 
@@ -377,6 +394,19 @@ void MainWindow::loadLibraries()
         UiGuard::showError(this, error);
     for (const Category category : kAllCategories)
         reportUnwritableLibrary(category);
+    if (const QString shortfall = LibraryCheck::shortfall(m_libraries); !shortfall.isEmpty())
+        UiGuard::showError(this, shortfall);
+    if (const QStringList moved = LibraryCheck::movedSinceLastCheck(
+            m_libraries, RecordFile(QDir(m_dataDir).filePath(LibraryCheck::kNoteFileName)));
+        !moved.isEmpty()) {
+        Dialogs::message(
+            this, QCoreApplication::applicationName(),
+            QStringLiteral("评语库“%1”自上次启动以来有句子被删去或插入，其后的句子都移进了另一类学生的"
+                           "评语（例如表扬的话会给了需要鼓励的学生）。\n\n要换掉不喜欢的句子，请在 Velmora "
+                           "里右键点它，选“修改该评语”改写；新的句子请加在文件末尾。")
+                .arg(moved.join(QStringLiteral("”、“"))),
+            Dialogs::Icon::Information);
+    }
 }
 
 void MainWindow::reportUnwritableLibrary(Category category)
@@ -435,9 +465,11 @@ RosterDialog* MainWindow::rosterDialog()
 
 OutputDialog* MainWindow::outputDialog()
 {
-    if (!m_outputDialog)
+    if (!m_outputDialog) {
         m_outputDialog = new OutputDialog(
             m_recordFile, [this] { return roster(); }, this);
+        connect(m_outputDialog, &OutputDialog::signatureEdited, this, [this] { storeSetupNow(); });
+    }
     return m_outputDialog;
 }
 
@@ -453,8 +485,15 @@ DocumentWindow* MainWindow::documentWindow()
     if (!m_documentWindow) {
         m_documentWindow = new DocumentWindow(
             m_shippedDir, m_dataDir, m_recordFile, [this] { return outputDialog()->dateText(); }, this);
+        connect(m_documentWindow, &DocumentWindow::fieldsEdited, this, [this] { storeSetupNow(); });
     }
     return m_documentWindow;
+}
+
+// Stored as the teacher leaves a box, so a crash or a kill loses none of it.
+void MainWindow::storeSetupNow()
+{
+    UiGuard::run(this, [this] { storeSetup(); });
 }
 
 QStringList MainWindow::roster() const
@@ -619,6 +658,22 @@ void MainWindow::shutDown()
 {
     reconcileLibrariesWithDisk();
     m_libraries.saveAll();
+    if (!m_recordProblemAtStart.isEmpty()) {
+        // Refusing to close could never end: the file stays as unusable as it was.
+        Dialogs::message(this, QCoreApplication::applicationName(),
+                         QStringLiteral("记录文件“%1”从启动起就无法使用，签名和文案栏目没有保存。")
+                             .arg(QDir::toNativeSeparators(m_recordFile.path())),
+                         Dialogs::Icon::Information);
+        return;
+    }
+    storeSetup();
+}
+
+void MainWindow::storeSetup()
+{
+    // The start-up said that this file is never written.
+    if (!m_recordProblemAtStart.isEmpty())
+        return;
     // A window never opened still holds what it would have read from the record file at its start.
     const IniDocument stored = m_recordFile.load();
     auto setupValue = [&stored](const QString& key) { return stored.value(RecordFile::kSetupSection, key); };
@@ -646,11 +701,32 @@ void MainWindow::closeEvent(QCloseEvent* event)
 
 void MainWindow::runComposition()
 {
-    const bool completed = UiGuard::run(this, [this] {
+    QStringList students = roster();
+    const int written = Composer::writtenCommentCount(students, m_recordFile.load());
+    if (written > 0) {
+        const int choice = Dialogs::choose(
+            this, QCoreApplication::applicationName(),
+            QStringLiteral("已有 %1 名学生写好了评语，全部重新生成会替换这些评语。").arg(written),
+            {kOnlyMissingAction, QStringLiteral("替换全部评语"), QStringLiteral("取消")});
+        if (choice == 2)
+            return;
+        if (choice == 0)
+            students = Composer::withoutWrittenComment(students, m_recordFile.load());
+        if (std::all_of(students.cbegin(), students.cend(),
+                        [](const QString& name) { return name.isEmpty(); })) {
+            Dialogs::message(this, QCoreApplication::applicationName(),
+                             QStringLiteral("每名学生都已经有评语，没有生成新的评语。"),
+                             Dialogs::Icon::Information);
+            return;
+        }
+    }
+    QString backup;
+    const bool completed = UiGuard::run(this, [&] {
         const auto progress = [this](int percent) { m_wizard->setProgress(percent); };
         progress(0);
         Composer composer(m_libraries, Composer::clockSeed());
-        composer.run(roster(), m_recordFile, QDir(m_dataDir).filePath(QStringLiteral("backup")), progress);
+        backup = composer.run(students, m_recordFile, QDir(m_dataDir).filePath(QStringLiteral("backup")),
+                              progress);
         // With a single entry the selection is left as it was; whoever is selected sees the new comment.
         if (m_studentList->count() >= 2) {
             const QSignalBlocker blocker(m_studentList);
@@ -661,10 +737,37 @@ void MainWindow::runComposition()
     });
     if (!completed)
         return;
+    m_lastGenerationBackup = backup;
+    m_undoGenerationButton->setVisible(!backup.isEmpty());
     setManualMode(true);
     Dialogs::message(this, QCoreApplication::applicationName(),
                      QStringLiteral("学生评语成功生成！\r\r你可以在常规模式下进行再修改！"),
                      Dialogs::Icon::None);
+}
+
+void MainWindow::undoLastGeneration()
+{
+    const int choice = Dialogs::choose(
+        this, QCoreApplication::applicationName(),
+        QStringLiteral("全班评语将恢复为上次自动生成之前的样子，生成之后所做的修改（评语、名单和学生分组）"
+                       "也会一并撤销。"),
+        {QStringLiteral("撤销生成"), QStringLiteral("取消")});
+    if (choice != 0)
+        return;
+    const bool restored = UiGuard::run(this, [this] {
+        RecordBackup::restore(m_lastGenerationBackup, m_recordFile.path());
+        const int row = m_studentList->currentRow();
+        replaceRoster(NameList::split(m_recordFile.read(RecordFile::kRosterSection, RecordFile::kRosterKey)));
+        if (row >= 0 && row < m_studentList->count())
+            selectStudent(row);
+        m_wizard->loadMemberLabels(m_recordFile);
+    });
+    if (!restored)
+        return;
+    m_lastGenerationBackup.clear();
+    m_undoGenerationButton->hide();
+    Dialogs::message(this, QCoreApplication::applicationName(),
+                     QStringLiteral("评语已恢复为生成之前的样子。"), Dialogs::Icon::Information);
 }
 
 void MainWindow::bringToFront()

@@ -30,6 +30,7 @@ public:
     // `dataDir` holds the record file, the library files, backup/ and the generated page; `shippedDir`
     // the pages and the template database shipped with the program (DataLocation decides both).
     MainWindow(const QString& dataDir, const QString& shippedDir, QWidget* parent = nullptr);
+    static inline const QString kOnlyMissingAction = QStringLiteral("只为还没有评语的学生生成");
     ~MainWindow() override;
 
     CommentLibraries& libraries() { return m_libraries; }
@@ -80,7 +81,11 @@ private:
     DocumentWindow* documentWindow();
     void reconcileLibrariesWithDisk();
     void shutDown();
+    // The signature and the document fields into the record file's setup section.
+    void storeSetup();
+    void storeSetupNow();
     void runComposition();
+    void undoLastGeneration();
 
     void onEditorChanged();
     void updateCharacterCount();
@@ -105,6 +110,9 @@ private:
     Category m_menuCategory = Category::Impression;
     QString m_libraryTip;
     bool m_reconciling = false;
+    QString m_recordProblemAtStart; // why the record file could not be used at start-up; empty when it could
+    QPushButton* m_undoGenerationButton = nullptr;
+    QString m_lastGenerationBackup; // the backup of this session's last generation, while it may be undone
 
     StudentSetDialog* m_studentSetDialog = nullptr;
     RosterDialog* m_rosterDialog = nullptr;

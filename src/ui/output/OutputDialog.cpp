@@ -2,8 +2,8 @@
 
 #include "output/CommentDocument.h"
 #include "output/CommentSheet.h"
+#include "output/CommentWorkbook.h"
 #include "output/OutputFormat.h"
-#include "store/AtomicFile.h"
 #include "ui/common/DialogPanels.h"
 #include "ui/common/Dialogs.h"
 #include "ui/common/Fonts.h"
@@ -85,6 +85,7 @@ OutputDialog::OutputDialog(const RecordFile& recordFile, std::function<QStringLi
     std::tie(m_withSignature, m_signature) =
         addOption("suiCheckBox1", QStringLiteral("输出学生评语附带签名"), "suiEdit1",
                   recordFile.read(RecordFile::kSetupSection, QStringLiteral("teacher")), 8);
+    connect(m_signature, &QLineEdit::editingFinished, this, &OutputDialog::signatureEdited);
     const QDate today = QDate::currentDate();
     std::tie(m_withDate, m_date) =
         addOption("suiCheckBox2", QStringLiteral("输出学生评语附带日期"), "suiEdit2",
@@ -184,15 +185,24 @@ void OutputDialog::outputToFile()
     m_filter = filter;
     const OutputFormats::Target target = OutputFormats::resolve(*chosen, OutputFormats::ofFilter(filter));
     m_folder = QFileInfo(target.path).absolutePath();
-    const bool written = UiGuard::run(this, [&] {
-        AtomicFile::save(target.path, OutputFormats::encode(target.format, *sheet, documentFont()));
-    });
-    if (written) {
-        Dialogs::message(
-            this, QCoreApplication::applicationName(),
-            QStringLiteral("学生评语已输出到文件：\n%1").arg(QDir::toNativeSeparators(target.path)),
-            Dialogs::Icon::Information);
+    const QString shownPath = QDir::toNativeSeparators(target.path);
+    if (QFileInfo::exists(target.path) &&
+        !Dialogs::question(this, QCoreApplication::applicationName(),
+                           QStringLiteral("文件“%1”已经存在，要替换它吗？").arg(shownPath)))
+        return;
+    QStringList cut;
+    const bool written = UiGuard::run(
+        this, [&] { cut = OutputFormats::write(target.format, *sheet, target.path, documentFont()); });
+    if (!written)
+        return;
+    QString done = QStringLiteral("学生评语已输出到文件：\n%1").arg(shownPath);
+    if (!cut.isEmpty()) {
+        done += QStringLiteral("\n\n以下学生的评语超过一个单元格能容纳的 %1 个字，只输出了前 %1 个字：%2")
+                    .arg(CommentWorkbook::kCellCharacterLimit)
+                    .arg(cut.join(u'、'));
     }
+    Dialogs::message(this, QCoreApplication::applicationName(), done,
+                     cut.isEmpty() ? Dialogs::Icon::Information : Dialogs::Icon::Stop);
 }
 
 void OutputDialog::outputToPrinter()

@@ -23,10 +23,15 @@ public:
     OutputDialog(const RecordFile& recordFile, std::function<QStringList()> roster,
                  QWidget* parent = nullptr);
 
-    // Filled from the record file when the dialog is created; saved by the main window at shut-down.
+    // Filled from the record file when the dialog is created; saved by the main window when the
+    // teacher leaves the box and at shut-down.
     QString signatureText() const;
     // The date that closes the output and every generated work document, "2021年3月5日" at first.
     QString dateText() const;
+
+signals:
+    // The teacher left the signature box (or pressed Enter in it).
+    void signatureEdited();
 
 protected:
     void showEvent(QShowEvent* event) override;

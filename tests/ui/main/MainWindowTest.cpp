@@ -11,6 +11,7 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QFile>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -121,7 +122,11 @@ TEST_F(MainWindowTest, recordFileThatIsNoTextIsReportedAndLeftAlone)
     ASSERT_EQ(shown.size(), 1);
     EXPECT_TRUE(shown[0].contains(recordPath())) << shown[0].toStdString();
     EXPECT_EQ(studentList()->count(), 1);
-    EXPECT_FALSE(close()) << "shut-down cannot store the settings";
+    EXPECT_TRUE(close()) << "the settings cannot be stored, and the window closes all the same";
+    EXPECT_EQ(
+        Dialogs::takeShownTexts(),
+        QStringList{
+            QStringLiteral("记录文件“%1”从启动起就无法使用，签名和文案栏目没有保存。").arg(recordPath())});
     EXPECT_EQ(TestSupport::readFile(recordPath()), garbage);
 }
 
@@ -137,6 +142,22 @@ TEST_F(MainWindowTest, libraryThatIsNoCleanTextIsReportedOnceAndNotWrittenBack)
     EXPECT_TRUE(close());
     EXPECT_TRUE(Dialogs::takeShownTexts().isEmpty());
     EXPECT_EQ(TestSupport::readFile(filePath(QStringLiteral("qiwa.dat"))), withNul);
+}
+
+TEST_F(MainWindowTest, sentencesDeletedInsideALibraryAreReportedOnceAtTheNextStart)
+{
+    start();
+    EXPECT_TRUE(Dialogs::takeShownTexts().isEmpty());
+    QByteArray edited = TestSupport::numberedLibrary(QStringLiteral("印象"), 102);
+    edited.remove(edited.indexOf(gbk(QStringLiteral("印象5。"))), gbk(QStringLiteral("印象5。\r\n")).size());
+    TestSupport::writeFile(filePath(QStringLiteral("yinx.dat")), edited);
+    restart();
+    const QStringList shown = Dialogs::takeShownTexts();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown[0].startsWith(QStringLiteral("评语库“印象”自上次启动以来有句子被删去或插入")))
+        << shown[0].toStdString();
+    restart();
+    EXPECT_TRUE(Dialogs::takeShownTexts().isEmpty());
 }
 
 TEST_F(MainWindowTest, firstStartAdoptsTheShippedCopy)
@@ -208,6 +229,31 @@ TEST_F(MainWindowTest, aboutWindowShowsTheVersionAndTheDataFolder)
               QDir::toNativeSeparators(programDir()));
 }
 
+TEST_F(MainWindowTest, signatureAndDocumentFieldsAreStoredWhenTheTeacherLeavesTheBox)
+{
+    writeRecord(QStringLiteral("[setup]\r\nteacher=王老师\r\n"));
+    start();
+    const auto typeAndLeave = [](QLineEdit* box, const QString& text) {
+        box->window()->show();
+        box->window()->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(box->window()));
+        QTest::mouseClick(box, Qt::LeftButton);
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        QInputMethodEvent event;
+        event.setCommitString(text);
+        QApplication::sendEvent(box, &event);
+        QTest::keyClick(box, Qt::Key_Tab);
+    };
+    clickButton(QStringLiteral("btn5"));
+    typeAndLeave(find<QLineEdit>(QStringLiteral("edt2")), QStringLiteral("七年级"));
+    EXPECT_EQ(recordValue(QStringLiteral("setup"), QStringLiteral("edt2")), QStringLiteral("七年级"));
+    find<QWidget>(QStringLiteral("TForm7"))->close(); // its close box
+    clickButton(QStringLiteral("btn4"));
+    typeAndLeave(find<QWidget>(QStringLiteral("TForm4"))->findChild<QLineEdit*>(QStringLiteral("suiEdit1")),
+                 QStringLiteral("李老师"));
+    EXPECT_EQ(recordValue(QStringLiteral("setup"), QStringLiteral("teacher")), QStringLiteral("李老师"));
+}
+
 TEST_F(MainWindowTest, shutDownSavesLibrariesThenSetupFromOpenWindows)
 {
     writeRecord(QStringLiteral("[setup]\r\nteacher=王老师\r\nedt7=第一中学\r\n"));
@@ -277,8 +323,11 @@ TEST_F(MainWindowTest, libraryThatFailsToLoadIsReportedAndItsFileSurvivesShutDow
     ASSERT_TRUE(QDir(programDir()).mkdir(QStringLiteral("faya.dat")));
     start();
     const QStringList shown = Dialogs::takeShownTexts();
-    ASSERT_EQ(shown.size(), 1);
+    ASSERT_EQ(shown.size(), 2);
     EXPECT_TRUE(shown[0].startsWith(QStringLiteral("Cannot open file \"%1\". ").arg(speaking)));
+    EXPECT_TRUE(shown[1].startsWith(
+        QStringLiteral("评语库“发言”（文件 faya.dat）只有 0 行，自动生成需要至少 100 行。")))
+        << "and composition cannot use it";
     EXPECT_EQ(find<QListWidget>(QStringLiteral("libraryList3"))->count(), 0);
     EXPECT_EQ(find<QListWidget>(QStringLiteral("libraryList4"))->count(), 100);
 

@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QContextMenuEvent>
 #include <QFile>
 #include <QInputMethodEvent>
@@ -118,6 +119,25 @@ TEST_F(ManualCommentingTest, everyKeystrokeIsStoredAtOnce)
     clickStudent(0);
     EXPECT_EQ(editor()->toPlainText(), QStringLiteral("张三："));
     EXPECT_EQ(stored(QStringLiteral("张三")), QStringLiteral("张三："));
+}
+
+TEST_F(ManualCommentingTest, tabMovesTheFocusOnButAPastedTabIsKept)
+{
+    window().show();
+    window().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window()));
+    clickStudent(0);
+    click(editor()->viewport());
+    ASSERT_TRUE(editor()->hasFocus());
+    QTest::keyClick(editor(), Qt::Key_Tab);
+    EXPECT_FALSE(editor()->hasFocus());
+    EXPECT_EQ(stored(QStringLiteral("张三")), QStringLiteral("张三："));
+
+    QGuiApplication::clipboard()->setText(QStringLiteral("语文\t95"));
+    click(editor()->viewport());
+    QTest::keyClick(editor(), Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClick(editor(), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(stored(QStringLiteral("张三")), QStringLiteral("张三：语文\t95"));
 }
 
 TEST_F(ManualCommentingTest, doubleClickedSentencesAreInsertedAtTheCaret)

@@ -231,6 +231,36 @@ TEST_F(OutputDialogTest, chosenFilterOrTypedSuffixDecidesTheFormat)
     EXPECT_EQ(QDir(programDir()).entryList({QStringLiteral("评语*")}, QDir::Files).size(), 4);
 }
 
+TEST_F(OutputDialogTest, replacingAFileAsksAboutThePathReallyWritten)
+{
+    openDialog();
+    clickRow(1);
+    // "评语.doc" is no format of ours, so "评语.doc.txt" is written: that is the file to ask about.
+    const QString written = filePath(QStringLiteral("评语.doc.txt"));
+    TestSupport::writeFile(written, "old");
+    TestSupport::writeFile(filePath(QStringLiteral("评语.doc")), "untouched");
+    Dialogs::takeShownTexts();
+    const QString question =
+        QStringLiteral("文件“%1”已经存在，要替换它吗？").arg(QDir::toNativeSeparators(written));
+
+    const auto outputAnswering = [&](bool replace) {
+        Dialogs::setNextFileAnswer(filePath(QStringLiteral("评语.doc")),
+                                   OutputFormats::filters().constFirst());
+        Dialogs::setNextAnswer(replace);
+        click("btn2");
+    };
+    outputAnswering(false);
+    EXPECT_EQ(Dialogs::takeShownTexts(), QStringList({QStringLiteral("输出评语"), question}));
+    EXPECT_EQ(readFile(written), QByteArray("old"));
+
+    outputAnswering(true);
+    EXPECT_EQ(Dialogs::takeShownTexts().mid(0, 2), QStringList({QStringLiteral("输出评语"), question}));
+    EXPECT_EQ(readFile(written), kBom + QStringLiteral("王𠀾：乐于助人。\r\n\r\n班主任：王老师\r\n%1\r\n")
+                                            .arg(control<QLineEdit>("suiEdit2")->text())
+                                            .toUtf8());
+    EXPECT_EQ(readFile(filePath(QStringLiteral("评语.doc"))), QByteArray("untouched"));
+}
+
 TEST_F(OutputDialogTest, fileThatCannotBeCreatedIsReportedWithTheReason)
 {
     openDialog();
@@ -255,7 +285,7 @@ TEST_F(OutputDialogTest, printingDrawsTheChosenComments)
     const QString pdf = filePath(QStringLiteral("打印.pdf"));
     Dialogs::setNextAnswer(pdf); // the print preview prints to this file instead
     click("btn3");
-    const QStringList pages = TestSupport::pdfPages(pdf);
+    const QStringList pages = TestSupport::printedPdfPages(pdf);
     ASSERT_EQ(pages.size(), 1);
     QString text = pages.constFirst();
     text.remove(u' ');

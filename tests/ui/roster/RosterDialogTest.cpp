@@ -339,3 +339,19 @@ TEST_F(RosterDialogTest, failuresShowTheirReasonAndChangeNothing)
     EXPECT_EQ(window().roster(), kTwoRows) << "a roster that was not stored does not reach the student list";
     EXPECT_EQ(storedRoster(), QStringLiteral("张三 Tom"));
 }
+
+TEST_F(RosterDialogTest, typedGbkNamesThatLookLikeUtf8SurviveARestart)
+{
+    start();
+    open();
+    type(QStringLiteral("郑伟 谢强 肖雪"));
+    press("Button2");
+    press("btnConfirm");
+    restart();
+    const QStringList names = {QStringLiteral("郑伟"), QStringLiteral("谢强"), QStringLiteral("肖雪")};
+    EXPECT_EQ(rowTexts(studentList()), names);
+    open();
+    EXPECT_EQ(rows(), names);
+    EXPECT_TRUE(
+        TestSupport::readFile(recordPath()).startsWith(gbk(QStringLiteral("[md]\r\nmd=郑伟 谢强 肖雪\r\n"))));
+}

@@ -17,6 +17,13 @@
 class WizardTest : public WindowFixture
 {
 protected:
+    void compose()
+    {
+        clickButton(QStringLiteral("btn2"));
+        clickTab(wizard(), 6);
+        clickButton(QStringLiteral("btnCompose"));
+    }
+    QString comment(const char* name) { return recordValue(QStringLiteral("py"), QString::fromUtf8(name)); }
     GenerationWizard* wizard() { return window().wizard(); }
     // Starts Velmora and switches to automatic mode, which builds the wizard.
     void startInAutomaticMode()
@@ -129,6 +136,7 @@ TEST_F(WizardTest, stepSevenComposesTheClassAndReturnsToManualModeOnTheFirstStud
     startInAutomaticMode();
     clickButton(QStringLiteral("btn2"));
     clickTab(wizard(), 6);
+    Dialogs::setNextChoice(1);
     clickButton(QStringLiteral("btnCompose"));
 
     const QString first = recordValue(QStringLiteral("py"), QStringLiteral("张三"));
@@ -141,8 +149,8 @@ TEST_F(WizardTest, stepSevenComposesTheClassAndReturnsToManualModeOnTheFirstStud
     EXPECT_TRUE(wizard()->progressBar()->isVisibleTo(wizard()));
     EXPECT_EQ(wizard()->progressBar()->value(), 100);
     EXPECT_EQ(wizard()->step(), 7);
-    EXPECT_EQ(Dialogs::takeShownTexts(),
-              QStringList{QStringLiteral("学生评语成功生成！\r\r你可以在常规模式下进行再修改！")});
+    EXPECT_EQ(Dialogs::takeShownTexts().last(),
+              QStringLiteral("学生评语成功生成！\r\r你可以在常规模式下进行再修改！"));
 
     const QDir backups(filePath(QStringLiteral("backup")));
     const QStringList saved = backups.entryList(QDir::Files);
@@ -156,15 +164,22 @@ TEST_F(WizardTest, failedRunStoresNothingAndStaysInAutomaticMode)
     writeRecord(QStringLiteral("[md]\r\nmd=张三 李四\r\n[py]\r\n张三=张三：手写的旧评语\r\n"));
     TestSupport::writeFile(filePath(QStringLiteral("yinx.dat")),
                            QByteArray()); // every draw falls past the end
-    startInAutomaticMode();
+    start();
+    const QStringList atStart = Dialogs::takeShownTexts();
+    ASSERT_EQ(atStart.size(), 1);
+    EXPECT_TRUE(atStart[0].startsWith(
+        QStringLiteral("评语库“印象”（文件 yinx.dat）只有 0 行，自动生成需要至少 100 行。")))
+        << atStart[0].toStdString();
     const QByteArray before = TestSupport::readFile(recordPath());
     clickButton(QStringLiteral("btn2"));
     clickTab(wizard(), 6);
+    Dialogs::setNextChoice(1);
     clickButton(QStringLiteral("btnCompose"));
 
-    const QStringList shown = Dialogs::takeShownTexts();
-    ASSERT_EQ(shown.size(), 1);
-    EXPECT_TRUE(shown[0].startsWith(QStringLiteral("List index out of bounds ("))) << shown[0].toStdString();
+    EXPECT_EQ(
+        Dialogs::takeShownTexts(),
+        QStringList({QStringLiteral("已有 1 名学生写好了评语，全部重新生成会替换这些评语。"), atStart[0]}))
+        << "the question, then the refusal";
     EXPECT_EQ(TestSupport::readFile(recordPath()), before);
     EXPECT_FALSE(window().isManualMode());
     EXPECT_EQ(find<QPlainTextEdit>(QStringLiteral("suiMemo1"))->toPlainText(),
@@ -179,6 +194,7 @@ TEST_F(WizardTest, oneStudentClassShowsTheComposedCommentSoTypingContinuesIt)
     clickRow(students, 0);
     clickButton(QStringLiteral("btn2"));
     clickTab(wizard(), 6);
+    Dialogs::setNextChoice(1);
     clickButton(QStringLiteral("btnCompose"));
 
     auto* editor = find<QPlainTextEdit>(QStringLiteral("suiMemo1"));
@@ -187,4 +203,73 @@ TEST_F(WizardTest, oneStudentClassShowsTheComposedCommentSoTypingContinuesIt)
     editor->setFocus();
     QTest::keyClicks(editor, QStringLiteral("!"));
     EXPECT_EQ(recordValue(QStringLiteral("py"), QStringLiteral("张三")), composed + u'!');
+}
+
+namespace {
+// Five students, two with typed comments; a comment of the name prefix alone holds nothing typed.
+const QString kTwoTypedOfFive =
+    QStringLiteral("[md]\r\nmd=张三 李四 王五 赵六 钱七\r\n[py]\r\n"
+                   "张三=张三：上课认真，字写得好。\r\n王五=王五：\r\n钱七=要多运动\r\n");
+} // namespace
+
+TEST_F(WizardTest, typedCommentsAreReplacedOnlyWhenTheTeacherSaysSo)
+{
+    writeRecord(kTwoTypedOfFive);
+    start();
+    const QByteArray before = TestSupport::readFile(recordPath());
+
+    Dialogs::setNextChoice(2);
+    compose();
+    const QStringList asked = Dialogs::takeShownTexts();
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_TRUE(asked[0].contains(QStringLiteral("2 名"))) << asked[0].toStdString();
+    EXPECT_EQ(TestSupport::readFile(recordPath()), before) << "cancel";
+    EXPECT_FALSE(QDir(filePath(QStringLiteral("backup"))).exists());
+    EXPECT_FALSE(window().isManualMode());
+
+    Dialogs::setNextChoice(0);
+    compose();
+    EXPECT_EQ(comment("张三"), QStringLiteral("张三：上课认真，字写得好。"));
+    EXPECT_EQ(comment("钱七"), QStringLiteral("要多运动"));
+    for (const char* name : {"李四", "王五", "赵六"})
+        EXPECT_TRUE(comment(name).startsWith(QString::fromUtf8(name) + QStringLiteral("：印象"))) << name;
+    EXPECT_EQ(Dialogs::takeShownTexts().last(),
+              QStringLiteral("学生评语成功生成！\r\r你可以在常规模式下进行再修改！"));
+
+    // Now every student has a comment: keeping them leaves nobody to compose for.
+    const QByteArray composed = TestSupport::readFile(recordPath());
+    Dialogs::setNextChoice(0);
+    compose();
+    EXPECT_TRUE(Dialogs::takeShownTexts()[0].contains(QStringLiteral("5 名")));
+    EXPECT_EQ(TestSupport::readFile(recordPath()), composed);
+}
+
+TEST_F(WizardTest, replacingAllCanBeUndoneByteForByteAfterAQuestion)
+{
+    writeRecord(kTwoTypedOfFive);
+    start();
+    const QByteArray before = TestSupport::readFile(recordPath());
+    auto* undo = find<QPushButton>(QStringLiteral("btnUndoGeneration"));
+    EXPECT_FALSE(undo->isVisibleTo(&window())) << "nothing to undo yet";
+
+    Dialogs::setNextChoice(1);
+    compose();
+    EXPECT_TRUE(comment("张三").startsWith(QStringLiteral("张三：印象")));
+    EXPECT_TRUE(comment("钱七").startsWith(QStringLiteral("钱七：印象")));
+    ASSERT_TRUE(undo->isVisibleTo(&window()));
+    const QByteArray after = TestSupport::readFile(recordPath());
+
+    Dialogs::takeShownTexts();
+    Dialogs::setNextChoice(1);
+    click(undo);
+    EXPECT_EQ(Dialogs::takeShownTexts().size(), 1);
+    EXPECT_EQ(TestSupport::readFile(recordPath()), after) << "undo declined";
+
+    Dialogs::setNextChoice(0);
+    click(undo);
+    EXPECT_EQ(TestSupport::readFile(recordPath()), before);
+    EXPECT_FALSE(undo->isVisibleTo(&window()));
+    EXPECT_EQ(window().currentStudent(), QStringLiteral("张三"));
+    EXPECT_EQ(find<QPlainTextEdit>(QStringLiteral("suiMemo1"))->toPlainText(),
+              QStringLiteral("张三：上课认真，字写得好。"));
 }

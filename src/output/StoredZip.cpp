@@ -1,0 +1,99 @@
+#include "output/StoredZip.h"
+
+#include <QtEndian>
+
+#include <array>
+
+namespace {
+
+quint32 crc32(const QByteArray& data)
+{
+    static const std::array<quint32, 256> table = [] {
+        std::array<quint32, 256> t{};
+        for (quint32 n = 0; n < 256; ++n) {
+            quint32 c = n;
+            for (int k = 0; k < 8; ++k)
+                c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+            t[n] = c;
+        }
+        return t;
+    }();
+    quint32 crc = 0xFFFFFFFFu;
+    for (const char byte : data)
+        crc = table[(crc ^ static_cast<quint8>(byte)) & 0xFF] ^ (crc >> 8);
+    return crc ^ 0xFFFFFFFFu;
+}
+
+void put16(QByteArray& out, quint16 value)
+{
+    char bytes[2];
+    qToLittleEndian(value, bytes);
+    out.append(bytes, 2);
+}
+
+void put32(QByteArray& out, quint32 value)
+{
+    char bytes[4];
+    qToLittleEndian(value, bytes);
+    out.append(bytes, 4);
+}
+
+constexpr quint16 kVersion = 20;
+constexpr quint16 kUtf8Names = 0x0800;
+constexpr quint16 kStored = 0;
+// 1 January 1980, the format's earliest date: the archive's bytes depend on its content only.
+constexpr quint16 kDate = (0 << 9) | (1 << 5) | 1;
+
+// The fields that the local header and the central directory share.
+void putCommon(QByteArray& out, quint32 crc, quint32 size, quint16 nameLength)
+{
+    put16(out, kVersion);
+    put16(out, kUtf8Names);
+    put16(out, kStored);
+    put16(out, 0); // time
+    put16(out, kDate);
+    put32(out, crc);
+    put32(out, size); // compressed
+    put32(out, size);
+    put16(out, nameLength);
+    put16(out, 0); // extra field
+}
+
+} // namespace
+
+void StoredZip::add(const QString& name, const QByteArray& data)
+{
+    Member member{name.toUtf8(), crc32(data), quint32(data.size()), quint32(m_bytes.size())};
+    put32(m_bytes, 0x04034b50);
+    putCommon(m_bytes, member.crc, member.size, quint16(member.name.size()));
+    m_bytes += member.name;
+    m_bytes += data;
+    m_members.append(member);
+}
+
+QByteArray StoredZip::finish() const
+{
+    QByteArray out = m_bytes;
+    const auto directoryStart = quint32(out.size());
+    for (const Member& member : m_members) {
+        put32(out, 0x02014b50);
+        put16(out, kVersion); // made by
+        putCommon(out, member.crc, member.size, quint16(member.name.size()));
+        put16(out, 0); // comment
+        put16(out, 0); // disk
+        put16(out, 0); // internal attributes
+        put32(out, 0); // external attributes
+        put32(out, member.offset);
+        out += member.name;
+    }
+    const auto directorySize = quint32(out.size()) - directoryStart;
+    put32(out, 0x06054b50);
+    put16(out, 0);
+    put16(out, 0);
+    put16(out, quint16(m_members.size()));
+    put16(out, quint16(m_members.size()));
+    put32(out, directorySize);
+    put32(out, directoryStart);
+    put16(out, 0);
+    return out;
+}
