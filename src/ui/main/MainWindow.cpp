@@ -12,6 +12,7 @@
 #include "store/SentenceSearch.h"
 #include "store/TermArchive.h"
 #include "ui/common/Dialogs.h"
+#include "ui/common/DrawnIcon.h"
 #include "ui/common/Fonts.h"
 #include "ui/common/SelectionKeepingList.h"
 #include "ui/common/UiGuard.h"
@@ -48,6 +49,8 @@
 #include <QScreen>
 #include <QShortcut>
 #include <QStyle>
+#include <QStyleOptionButton>
+#include <QStylePainter>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTextCursor>
@@ -57,6 +60,7 @@
 namespace {
 
 const QColor kNavy(0x00, 0x00, 0x80);
+const QColor kPaleGrey(0xFA, 0xFA, 0xFA);
 
 // The picture panel: Velmora's own emblem, drawn rather than shipped as an image.
 class PicturePanel : public QWidget
@@ -85,6 +89,49 @@ protected:
     }
 };
 
+// A mode button: the platform's button with its picture and caption at the left, as in a menu.
+class ModeButton : public QPushButton
+{
+public:
+    ModeButton(DrawnIcon::Picture picture, const QString& caption, QWidget* parent)
+        : QPushButton(DrawnIcon::icon(picture), caption, parent)
+    {
+        QPalette navyText = palette();
+        navyText.setColor(QPalette::ButtonText, kNavy);
+        setPalette(navyText);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QStylePainter painter(this);
+        QStyleOptionButton option;
+        initStyleOption(&option);
+        painter.drawControl(QStyle::CE_PushButtonBevel, option);
+        constexpr int kIndent = 10;
+        constexpr int kGap = 4;
+        const QRect iconRect(kIndent, (height() - iconSize().height()) / 2, iconSize().width(),
+                             iconSize().height());
+        icon().paint(&painter, iconRect, Qt::AlignCenter, isEnabled() ? QIcon::Normal : QIcon::Disabled);
+        const QRect textRect = rect().adjusted(iconRect.right() + 1 + kGap, 0, 0, 0);
+        painter.drawItemText(textRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextShowMnemonic,
+                             option.palette, isEnabled(), text(), QPalette::ButtonText);
+    }
+};
+
+// A palette with the given text colour on the given background, for lists and the editor.
+QPalette textPalette(const QPalette& base, const QColor& text, const QColor& background = QColor())
+{
+    QPalette palette = base;
+    palette.setColor(QPalette::Text, text);
+    palette.setColor(QPalette::WindowText, text);
+    if (background.isValid()) {
+        palette.setColor(QPalette::Base, background);
+        palette.setColor(QPalette::Window, background);
+    }
+    return palette;
+}
+
 } // namespace
 
 MainWindow::MainWindow(const QString& dataDir, const QString& shippedDir, QWidget* parent)
@@ -99,8 +146,7 @@ MainWindow::MainWindow(const QString& dataDir, const QString& shippedDir, QWidge
     setFixedSize(824, 563);
     buildLayout();
 
-    // Manual mode on the first tab and the first step.
-    m_wizard->goToStep(1);
+    // Manual mode on the first tab; the wizard starts on its first step when it is built.
     m_libraryTabs->setCurrentIndex(0);
     setManualMode(true);
 
@@ -118,12 +164,10 @@ MainWindow::MainWindow(const QString& dataDir, const QString& shippedDir, QWidge
                       .arg(QDir::toNativeSeparators(m_recordFile.path()), m_recordProblemAtStart));
     }
     loadRoster();
-    m_wizard->loadMemberLabels(m_recordFile);
     loadLibraries();
     m_stageChoice->setCurrentIndex(static_cast<int>(m_settings.stage()));
     connect(m_stageChoice, &QComboBox::activated, this,
             [this](int index) { changeStage(static_cast<SchoolStage>(index)); });
-    createOtherWindows();
     installShortcuts();
 
     if (const QScreen* screen = QGuiApplication::primaryScreen())
@@ -149,6 +193,7 @@ void MainWindow::buildLayout()
     workArea->setObjectName(QStringLiteral("Panel1"));
     workArea->setGeometry(217, 8, 593, 545);
     workArea->setFrameShape(QFrame::StyledPanel);
+    m_workArea = workArea;
 
     m_libraryArea = new QWidget(workArea);
     m_libraryArea->setGeometry(12, 6, 568, 262);
@@ -159,19 +204,13 @@ void MainWindow::buildLayout()
     libraryLayout->addWidget(buildSearchRow());
     libraryLayout->addWidget(tabs, 1);
 
-    m_wizard = new GenerationWizard(workArea);
-    m_wizard->setGeometry(12, 10, 568, 255);
-    connect(m_wizard, &GenerationWizard::chooseStudentsRequested, this,
-            [this](int set) { m_studentSetDialog->openForSet(set, roster()); });
-    connect(m_wizard, &GenerationWizard::compositionRequested, this, [this] { runComposition(); });
-
     m_studentList = new StudentList(workArea);
     m_studentList->setObjectName(QStringLiteral("suiListBox2"));
     // The line of how many comments are written takes the list's last rows.
     m_studentList->setGeometry(16, 276, 145, 235);
     m_studentList->setUniformItemSizes(true);
     m_studentList->setFont(Fonts::font(Fonts::kSong, 16));
-    m_studentList->setStyleSheet(QStringLiteral("QListWidget { background: #FAFAFA; color: navy; }"));
+    m_studentList->setPalette(textPalette(m_studentList->palette(), kNavy, kPaleGrey));
     connect(m_studentList, &QListWidget::itemSelectionChanged, this,
             [this] { UiGuard::run(this, [this] { displayComment(); }); });
 
@@ -180,12 +219,13 @@ void MainWindow::buildLayout()
     m_writtenCount->setGeometry(16, 513, 145, 20);
     m_writtenCount->setAlignment(Qt::AlignCenter);
     m_writtenCount->setFont(Fonts::font(Fonts::kSong, 13));
-    m_writtenCount->setStyleSheet(QStringLiteral("QLabel { color: #505050; }"));
+    m_writtenCount->setPalette(textPalette(m_writtenCount->palette(), QColor(0x50, 0x50, 0x50)));
 
     auto* editorFrame = new QFrame(workArea);
     editorFrame->setGeometry(168, 276, 409, 257);
     editorFrame->setFrameShape(QFrame::StyledPanel);
-    editorFrame->setStyleSheet(QStringLiteral("QFrame { background: #FAFAFA; }"));
+    editorFrame->setPalette(textPalette(editorFrame->palette(), kNavy, kPaleGrey));
+    editorFrame->setAutoFillBackground(true);
 
     m_commentEditor = new QPlainTextEdit(editorFrame);
     m_commentEditor->setObjectName(QStringLiteral("suiMemo1"));
@@ -196,7 +236,7 @@ void MainWindow::buildLayout()
     // A long comment scrolls, so its beginning with the name can be brought back into view.
     m_commentEditor->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_commentEditor->setFont(Fonts::font(Fonts::kKai, 17));
-    m_commentEditor->setStyleSheet(QStringLiteral("QPlainTextEdit { background: #FAFAFA; color: navy; }"));
+    m_commentEditor->setPalette(textPalette(m_commentEditor->palette(), kNavy, kPaleGrey));
     // A typed tab would go out in every export; as in the other boxes, Tab moves on. Pasted tabs stay.
     m_commentEditor->setTabChangesFocus(true);
     m_noStudentDocument = newCommentDocument();
@@ -206,7 +246,7 @@ void MainWindow::buildLayout()
     m_lastTermComment->setObjectName(QStringLiteral("lblLastTerm"));
     m_lastTermComment->setGeometry(8, 222, 233, 16);
     m_lastTermComment->setFont(Fonts::font(Fonts::kSong, 12));
-    m_lastTermComment->setStyleSheet(QStringLiteral("QLabel { color: #806040; background: transparent; }"));
+    m_lastTermComment->setPalette(textPalette(m_lastTermComment->palette(), QColor(0x80, 0x60, 0x40)));
     // "上学期" is a link to the archived terms, shown read-only.
     connect(m_lastTermComment, &QLabel::linkActivated, this, [this] {
         if (!m_archiveWindow)
@@ -221,7 +261,7 @@ void MainWindow::buildLayout()
     m_characterCount->setGeometry(8, 238, 233, 16);
     m_characterCount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_characterCount->setFont(Fonts::font(Fonts::kSong, 12));
-    m_characterCount->setStyleSheet(QStringLiteral("QLabel { color: #808080; background: transparent; }"));
+    m_characterCount->setPalette(textPalette(m_characterCount->palette(), QColor(0x80, 0x80, 0x80)));
     m_notesPanel = new NotesPanel(m_notes, editorFrame);
     m_notesPanel->setGeometry(246, 4, 160, 250);
     connect(m_notesPanel, &NotesPanel::insertRequested, this, [this](const QString& text) {
@@ -237,33 +277,29 @@ QWidget* MainWindow::buildModeColumn()
     column->setObjectName(QStringLiteral("pnl1"));
     column->setFrameShape(QFrame::StyledPanel);
 
-    struct ModeButton
+    struct Mode
     {
         const char* name;
         QString caption;
-        QStyle::StandardPixmap icon;
+        DrawnIcon::Picture picture;
         int top;
     };
-    const ModeButton buttons[] = {
-        {"btn1", QStringLiteral("常规评语模式(&C)"), QStyle::SP_FileDialogDetailedView, 16},
-        {"btn2", QStringLiteral("自动生成模式(&Z)"), QStyle::SP_MediaPlay, 73},
-        {"btn3", QStringLiteral("学生名单管理(&M)"), QStyle::SP_FileDialogListView, 130},
-        {"btn4", QStringLiteral("输出学生评语(&S)"), QStyle::SP_DialogSaveButton, 188},
-        {"btn5", QStringLiteral("自动文案生成(&W)"), QStyle::SP_FileIcon, 245},
-        {"btn6", QStringLiteral("更多精彩软件(&G)"), QStyle::SP_DialogHelpButton, 302},
-        {"btnNewTerm", QStringLiteral("新学期(&X)"), QStyle::SP_FileDialogNewFolder, 359},
+    const Mode modes[] = {
+        {"btn1", QStringLiteral("常规评语模式(&C)"), DrawnIcon::Picture::Page, 16},
+        {"btn2", QStringLiteral("自动生成模式(&Z)"), DrawnIcon::Picture::Play, 73},
+        {"btn3", QStringLiteral("学生名单管理(&M)"), DrawnIcon::Picture::List, 130},
+        {"btn4", QStringLiteral("输出学生评语(&S)"), DrawnIcon::Picture::Save, 188},
+        {"btn5", QStringLiteral("自动文案生成(&W)"), DrawnIcon::Picture::Document, 245},
+        {"btn6", QStringLiteral("更多精彩软件(&G)"), DrawnIcon::Picture::Info, 302},
+        {"btnNewTerm", QStringLiteral("新学期(&X)"), DrawnIcon::Picture::Folder, 359},
     };
-    auto* modes = new QButtonGroup(column);
-    for (const ModeButton& b : buttons) {
-        auto* button = new QPushButton(style()->standardIcon(b.icon), b.caption, column);
-        button->setObjectName(QString::fromLatin1(b.name));
+    auto* modeGroup = new QButtonGroup(column);
+    for (const Mode& mode : modes) {
+        auto* button = new ModeButton(mode.picture, mode.caption, column);
+        button->setObjectName(QString::fromLatin1(mode.name));
         // Wide enough for the caption with its mnemonic, "(M)" and the like.
-        button->setGeometry(14, b.top, 173, 38);
+        button->setGeometry(14, mode.top, 173, 38);
         button->setFont(Fonts::font(Fonts::kHei, 16));
-        button->setStyleSheet(
-            QStringLiteral("QPushButton { color: navy; text-align: left; padding-left: 10px; }"
-                           "QPushButton:checked { background: #D6E2F8; border: 1px solid #4A6FB5; "
-                           "border-radius: 3px; }"));
         button->setIconSize(QSize(20, 20));
     }
     auto button = [column](const char* name) {
@@ -274,7 +310,7 @@ QWidget* MainWindow::buildModeColumn()
     m_automaticModeButton = button("btn2");
     for (QPushButton* mode : {m_manualModeButton, m_automaticModeButton}) {
         mode->setCheckable(true);
-        modes->addButton(mode);
+        modeGroup->addButton(mode);
     }
     connect(m_manualModeButton, &QPushButton::clicked, this, [this] { setManualMode(true); });
     connect(m_automaticModeButton, &QPushButton::clicked, this, [this] { setManualMode(false); });
@@ -291,20 +327,20 @@ QWidget* MainWindow::buildModeColumn()
         window->raise();
         window->activateWindow();
     };
-    connect(button("btn3"), &QPushButton::clicked, this, [this, showWindow] { showWindow(m_rosterDialog); });
-    connect(button("btn4"), &QPushButton::clicked, this, [this, showWindow] { showWindow(m_outputDialog); });
+    connect(button("btn3"), &QPushButton::clicked, this, [this, showWindow] { showWindow(rosterDialog()); });
+    connect(button("btn4"), &QPushButton::clicked, this, [this, showWindow] { showWindow(outputDialog()); });
     connect(button("btn5"), &QPushButton::clicked, this,
-            [this, showWindow] { showWindow(m_documentWindow); });
-    connect(button("btn6"), &QPushButton::clicked, this, [this, showWindow] { showWindow(m_promoWindow); });
+            [this, showWindow] { showWindow(documentWindow()); });
+    connect(button("btn6"), &QPushButton::clicked, this, [this, showWindow] { showWindow(promoWindow()); });
 
     // Offered once a generation of this session has a backup to go back to.
-    m_undoGenerationButton =
-        new QPushButton(style()->standardIcon(QStyle::SP_ArrowBack), QStringLiteral("撤销上次生成"), column);
+    m_undoGenerationButton = new ModeButton(DrawnIcon::Picture::Back, QStringLiteral("撤销上次生成"), column);
     m_undoGenerationButton->setObjectName(QStringLiteral("btnUndoGeneration"));
     m_undoGenerationButton->setGeometry(14, 416, 173, 38);
     m_undoGenerationButton->setFont(Fonts::font(Fonts::kHei, 16));
-    m_undoGenerationButton->setStyleSheet(
-        QStringLiteral("QPushButton { color: #A00000; text-align: left; padding-left: 10px; }"));
+    QPalette darkRedText = m_undoGenerationButton->palette();
+    darkRedText.setColor(QPalette::ButtonText, QColor(0xA0, 0x00, 0x00));
+    m_undoGenerationButton->setPalette(darkRedText);
     m_undoGenerationButton->setIconSize(QSize(20, 20));
     m_undoGenerationButton->hide();
     connect(m_undoGenerationButton, &QPushButton::clicked, this, [this] { undoLastGeneration(); });
@@ -318,7 +354,7 @@ QWidget* MainWindow::buildLibraryTabs()
     m_libraryTabs->setObjectName(QStringLiteral("PageControl1"));
     m_libraryTabs->tabBar()->setFont(Fonts::font(Fonts::kHei, 15));
     m_libraryTabs->tabBar()->setExpanding(false);
-    m_libraryTabs->setStyleSheet(QStringLiteral("QTabBar::tab { color: navy; padding: 4px 12px; }"));
+    m_libraryTabs->tabBar()->setPalette(textPalette(m_libraryTabs->tabBar()->palette(), kNavy));
 
     m_stageChoice = new QComboBox(m_libraryTabs);
     m_stageChoice->setObjectName(QStringLiteral("cmbStage"));
@@ -369,7 +405,7 @@ QWidget* MainWindow::buildLibraryTabs()
         auto* list = new SelectionKeepingList;
         list->setObjectName(QStringLiteral("libraryList%1").arg(indexOf(category)));
         list->setFont(Fonts::font(Fonts::kSong, 15));
-        list->setStyleSheet(QStringLiteral("QListWidget { color: #7200E3; }"));
+        list->setPalette(textPalette(list->palette(), QColor(0x72, 0x00, 0xE3)));
         list->setCursor(Qt::PointingHandCursor);
         // One-line rows: the list need not lay out every sentence to know its height.
         list->setUniformItemSizes(true);
@@ -552,7 +588,8 @@ void MainWindow::loadRoster()
     m_students = Roster::details(record, names);
     m_studentList->addItems(names);
     showCharacterCounts(record);
-    m_wizard->setRoster(names);
+    if (m_wizard)
+        m_wizard->setRoster(names);
     if (const qsizetype total = NameList::count(stored); total > names.size()) {
         Dialogs::message(this, QCoreApplication::applicationName(),
                          QStringLiteral("名单共有 %1 个姓名，只能显示前 %2 个；其余 %3 个学生没有显示，"
@@ -618,19 +655,67 @@ void MainWindow::refreshLibraryList(Category category)
     updateUsageMarks();
 }
 
-void MainWindow::createOtherWindows()
+GenerationWizard* MainWindow::wizard()
 {
-    m_studentSetDialog = new StudentSetDialog(m_recordFile, m_wizard, this);
-    m_rosterDialog = new RosterDialog(m_recordFile, this);
-    m_outputDialog = new OutputDialog(
-        m_recordFile, [this] { return roster(); }, this);
-    m_promoWindow = new PromoWindow(m_dataDir, this);
-    m_documentWindow = new DocumentWindow(
-        m_shippedDir, m_dataDir, m_recordFile, [this] { return m_outputDialog->dateText(); }, this);
-    // Stored as the teacher leaves a box, so a crash or a kill loses none of it.
-    const auto storeSetupNow = [this] { UiGuard::run(this, [this] { storeSetup(); }); };
-    connect(m_outputDialog, &OutputDialog::signatureEdited, this, storeSetupNow);
-    connect(m_documentWindow, &DocumentWindow::fieldsEdited, this, storeSetupNow);
+    if (!m_wizard) {
+        m_wizard = new GenerationWizard(m_workArea);
+        m_wizard->setGeometry(12, 10, 568, 255);
+        m_wizard->hide();
+        m_wizard->goToStep(1);
+        m_wizard->loadMemberLabels(m_recordFile);
+        m_wizard->setRoster(roster());
+        connect(m_wizard, &GenerationWizard::chooseStudentsRequested, this,
+                [this](int set) { studentSetDialog()->openForSet(set, roster()); });
+        connect(m_wizard, &GenerationWizard::compositionRequested, this, [this] { runComposition(); });
+    }
+    return m_wizard;
+}
+
+StudentSetDialog* MainWindow::studentSetDialog()
+{
+    if (!m_studentSetDialog)
+        m_studentSetDialog = new StudentSetDialog(m_recordFile, wizard(), this);
+    return m_studentSetDialog;
+}
+
+RosterDialog* MainWindow::rosterDialog()
+{
+    if (!m_rosterDialog)
+        m_rosterDialog = new RosterDialog(m_recordFile, this);
+    return m_rosterDialog;
+}
+
+OutputDialog* MainWindow::outputDialog()
+{
+    if (!m_outputDialog) {
+        m_outputDialog = new OutputDialog(
+            m_recordFile, [this] { return roster(); }, this);
+        connect(m_outputDialog, &OutputDialog::signatureEdited, this, [this] { storeSetupNow(); });
+    }
+    return m_outputDialog;
+}
+
+PromoWindow* MainWindow::promoWindow()
+{
+    if (!m_promoWindow)
+        m_promoWindow = new PromoWindow(m_dataDir, this);
+    return m_promoWindow;
+}
+
+DocumentWindow* MainWindow::documentWindow()
+{
+    if (!m_documentWindow) {
+        m_documentWindow = new DocumentWindow(
+            m_shippedDir, m_dataDir, m_recordFile, [this] { return outputDialog()->dateText(); }, this);
+        connect(m_documentWindow, &DocumentWindow::fieldsEdited, this, [this] { storeSetupNow(); });
+    }
+    return m_documentWindow;
+}
+
+// Stored as the teacher leaves a box, so a crash or a kill loses none of it.
+void MainWindow::storeSetupNow()
+{
+    UiGuard::run(this, [this] { storeSetup(); });
 }
 
 QStringList MainWindow::roster() const
@@ -650,7 +735,8 @@ void MainWindow::replaceRoster(const Students& students)
         m_studentList->addItems(Roster::entries(students));
     }
     showCharacterCounts(m_recordFile.load());
-    m_wizard->setRoster(Roster::entries(students));
+    if (m_wizard)
+        m_wizard->setRoster(Roster::entries(students));
     displayComment();
 }
 
@@ -810,7 +896,10 @@ bool MainWindow::isManualMode() const
 void MainWindow::setManualMode(bool manual)
 {
     m_libraryArea->setVisible(manual);
-    m_wizard->setVisible(!manual);
+    if (!manual)
+        wizard()->show();
+    else if (m_wizard)
+        m_wizard->hide();
     m_manualModeButton->setChecked(manual);
     m_automaticModeButton->setChecked(!manual);
 }
@@ -898,10 +987,17 @@ void MainWindow::storeSetup()
     // The start-up said that this file is never written.
     if (!m_recordProblemAtStart.isEmpty())
         return;
-    QList<IniDocument::Entry> setup{{QStringLiteral("teacher"), m_outputDialog->signatureText()}};
-    const QStringList fields = m_documentWindow->fieldTexts();
-    for (qsizetype i = 0; i < fields.size(); ++i)
-        setup.append({QStringLiteral("edt%1").arg(i + 1), fields[i]});
+    // A window never opened still holds what it would have read from the record file at its start.
+    const IniDocument stored = m_recordFile.load();
+    auto setupValue = [&stored](const QString& key) { return stored.value(RecordFile::kSetupSection, key); };
+    const QString teacher = QStringLiteral("teacher");
+    QList<IniDocument::Entry> setup{
+        {teacher, m_outputDialog ? m_outputDialog->signatureText() : setupValue(teacher)}};
+    const QStringList fields = m_documentWindow ? m_documentWindow->fieldTexts() : QStringList();
+    for (int i = 0; i < DocumentWindow::kFieldCount; ++i) {
+        const QString key = QStringLiteral("edt%1").arg(i + 1);
+        setup.append({key, m_documentWindow ? fields[i] : setupValue(key)});
+    }
     m_recordFile.write(RecordFile::kSetupSection, setup);
 }
 
@@ -939,7 +1035,7 @@ void MainWindow::runComposition()
     }
     QString backup;
     const bool completed = UiGuard::run(this, [&] {
-        const auto progress = [this](int percent) { m_wizard->setProgress(percent); };
+        const auto progress = [this](int percent) { wizard()->setProgress(percent); };
         progress(0);
         Composer composer(m_libraries, Composer::clockSeed());
         const CompositionRules rules{m_settings.lengthTarget(m_settings.stage()), m_notes.highlightsByName()};
@@ -981,7 +1077,8 @@ void MainWindow::undoLastGeneration()
             record, NameList::split(record.value(RecordFile::kRosterSection, RecordFile::kRosterKey))));
         if (row >= 0 && row < m_studentList->count())
             selectStudent(row);
-        m_wizard->loadMemberLabels(m_recordFile);
+        if (m_wizard)
+            m_wizard->loadMemberLabels(m_recordFile);
     });
     if (!restored)
         return;

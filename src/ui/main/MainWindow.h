@@ -2,8 +2,8 @@
 
 #include "store/CommentLibraries.h"
 #include "store/RecordFile.h"
-#include "store/Student.h"
 #include "store/SchoolStage.h"
+#include "store/Student.h"
 #include "store/StudentNotes.h"
 
 #include <QHash>
@@ -44,7 +44,9 @@ public:
     ~MainWindow() override;
 
     CommentLibraries& libraries() { return m_libraries; }
-    GenerationWizard* wizard() const { return m_wizard; }
+    // The wizard and the other windows are built the first time they are needed: most sessions open
+    // few of them, and start-up should not pay for the rest.
+    GenerationWizard* wizard();
 
     // The roster as the student list holds it, one entry per row.
     QStringList roster() const;
@@ -86,11 +88,16 @@ private:
     void loadLibraries();
     void reportUnwritableLibrary(Category category);
     void refreshLibraryList(Category category);
-    void createOtherWindows();
+    StudentSetDialog* studentSetDialog();
+    RosterDialog* rosterDialog();
+    OutputDialog* outputDialog();
+    PromoWindow* promoWindow();
+    DocumentWindow* documentWindow();
     void reconcileLibrariesWithDisk();
     void shutDown();
     // The signature and the document fields into the record file's setup section.
     void storeSetup();
+    void storeSetupNow();
     void runComposition();
     void undoLastGeneration();
     // Saves the libraries in use, stores the stage and shows its libraries.
@@ -141,6 +148,7 @@ private:
     QLabel* m_writtenCount = nullptr;
     NotesPanel* m_notesPanel = nullptr;
     QComboBox* m_stageChoice = nullptr;
+    QWidget* m_workArea = nullptr;
     QTabWidget* m_libraryTabs = nullptr;
     QPushButton* m_manualModeButton = nullptr;
     QPushButton* m_automaticModeButton = nullptr;
