@@ -285,13 +285,14 @@ QWidget* MainWindow::buildModeColumn()
         int top;
     };
     const Mode modes[] = {
-        {"btn1", QStringLiteral("常规评语模式(&C)"), DrawnIcon::Picture::Page, 16},
-        {"btn2", QStringLiteral("自动生成模式(&Z)"), DrawnIcon::Picture::Play, 73},
-        {"btn3", QStringLiteral("学生名单管理(&M)"), DrawnIcon::Picture::List, 130},
-        {"btn4", QStringLiteral("输出学生评语(&S)"), DrawnIcon::Picture::Save, 188},
-        {"btn5", QStringLiteral("自动文案生成(&W)"), DrawnIcon::Picture::Document, 245},
-        {"btn6", QStringLiteral("更多精彩软件(&G)"), DrawnIcon::Picture::Info, 302},
-        {"btnNewTerm", QStringLiteral("新学期(&X)"), DrawnIcon::Picture::Folder, 359},
+        // Spaced so that "撤销上次生成" still fits below them in the column.
+        {"btn1", QStringLiteral("常规评语模式(&C)"), DrawnIcon::Picture::Page, 12},
+        {"btn2", QStringLiteral("自动生成模式(&Z)"), DrawnIcon::Picture::Play, 64},
+        {"btn3", QStringLiteral("学生名单管理(&M)"), DrawnIcon::Picture::List, 116},
+        {"btn4", QStringLiteral("输出学生评语(&S)"), DrawnIcon::Picture::Save, 168},
+        {"btn5", QStringLiteral("自动文案生成(&W)"), DrawnIcon::Picture::Document, 220},
+        {"btn6", QStringLiteral("更多精彩软件(&G)"), DrawnIcon::Picture::Info, 272},
+        {"btnNewTerm", QStringLiteral("新学期(&X)"), DrawnIcon::Picture::Folder, 324},
     };
     auto* modeGroup = new QButtonGroup(column);
     for (const Mode& mode : modes) {
@@ -336,7 +337,7 @@ QWidget* MainWindow::buildModeColumn()
     // Offered once a generation of this session has a backup to go back to.
     m_undoGenerationButton = new ModeButton(DrawnIcon::Picture::Back, QStringLiteral("撤销上次生成"), column);
     m_undoGenerationButton->setObjectName(QStringLiteral("btnUndoGeneration"));
-    m_undoGenerationButton->setGeometry(14, 416, 173, 38);
+    m_undoGenerationButton->setGeometry(14, 376, 173, 38);
     m_undoGenerationButton->setFont(Fonts::font(Fonts::kHei, 16));
     QPalette darkRedText = m_undoGenerationButton->palette();
     darkRedText.setColor(QPalette::ButtonText, QColor(0xA0, 0x00, 0x00));
