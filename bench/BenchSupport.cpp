@@ -36,17 +36,17 @@ QString studentName(int index)
 
 } // namespace
 
-QStringList largeRoster()
+QStringList largeRoster(int students)
 {
     QStringList roster;
-    for (int i = 0; i < kStudents; ++i)
+    for (int i = 0; i < students; ++i)
         roster.append(studentName(i));
     return roster;
 }
 
-QByteArray largeClassRecord()
+QByteArray largeClassRecord(int students)
 {
-    const QStringList roster = largeRoster();
+    const QStringList roster = largeRoster(students);
     IniDocument record;
     record.setValue(RecordFile::kRosterSection, RecordFile::kRosterKey, NameList::joinRoster(roster));
     QList<IniDocument::Entry> comments;

@@ -9,9 +9,9 @@ namespace BenchSupport {
 
 inline constexpr int kStudents = 1000;
 
-QStringList largeRoster();
-// The bytes of a record file holding the large class.
-QByteArray largeClassRecord();
+QStringList largeRoster(int students = kStudents);
+// The bytes of a record file holding the large class (or a class of `students`).
+QByteArray largeClassRecord(int students = kStudents);
 void writeFile(const QString& path, const QByteArray& bytes);
 void writeLibraries(const QString& directory);
 

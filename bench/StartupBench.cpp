@@ -1,96 +1,296 @@
-// Start-up to a shown main window with a class of 1000 students and 300-character comments, against
-// the start-up of an empty Qt window and of a window showing one line of Chinese (which pays the
-// one-time font set-up that any window with Chinese text pays). All are whole processes (application
-// object, platform, fonts, window on screen), started anew per iteration.
+// Start-up to the first painted main window with a class of 1000 students and 300-character comments,
+// against the floor of any Qt program with Chinese text here: a window with one label showing one
+// line of Chinese. Each is a whole process (application object, platform, fonts, window painted),
+// started anew per iteration, offscreen and, when DISPLAY names an X server, on it. The child
+// measures its own CPU time and peak memory and counts what it built; the parent adds the wall time.
+// A last run opens every window of Velmora for the first time and reports how long each took to
+// paint. At the end the ratios to the floor are printed.
 #include "BenchSupport.h"
 
 #include "store/RecordFile.h"
+#include "ui/common/ApplicationLook.h"
 #include "ui/common/Fonts.h"
 #include "ui/main/MainWindow.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFontInfo>
 #include <QLabel>
 #include <QProcess>
+#include <QSet>
 #include <QTemporaryDir>
+#include <QTextStream>
 #include <QWidget>
-#include <QWindow>
 
 #include <benchmark/benchmark.h>
 
+#include <sys/resource.h>
+
+#include <cstdio>
 #include <cstring>
+#include <map>
 #include <memory>
 
 namespace {
 
 const char* g_self = nullptr;
 
-void runChild(benchmark::State& state, const QStringList& arguments)
+// Sums of the children's figures per benchmark, for the ratios printed at the end.
+struct Totals
 {
-    for (auto _ : state) {
-        QProcess child;
-        child.start(QString::fromLocal8Bit(g_self), arguments);
-        if (!child.waitForFinished(30000) || child.exitCode() != 0)
-            state.SkipWithError("the child process failed");
+    double wallMs = 0;
+    std::map<QString, double> figures;
+    int runs = 0;
+};
+std::map<std::string, Totals> g_totals;
+
+// Runs the child with the given platform until the state stops, adding each child's figures
+// ("name=value" words on its last line of output) as averaged counters.
+void runChild(benchmark::State& state, const std::string& name, const char* platform,
+              const QStringList& arguments)
+{
+    if (std::strcmp(platform, "xcb") == 0 && qEnvironmentVariableIsEmpty("DISPLAY")) {
+        state.SkipWithError("no X server: set DISPLAY");
+        return;
     }
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QString::fromLatin1(platform));
+    Totals& totals = g_totals[name + '/' + platform];
+    for (auto _ : state) {
+        QElapsedTimer wall;
+        wall.start();
+        QProcess child;
+        child.setProcessEnvironment(environment);
+        child.start(QString::fromLocal8Bit(g_self), arguments);
+        if (!child.waitForFinished(60000) || child.exitCode() != 0) {
+            state.SkipWithError("the child process failed");
+            return;
+        }
+        totals.wallMs += static_cast<double>(wall.nsecsElapsed()) / 1e6;
+        ++totals.runs;
+        const QList<QByteArray> lines = child.readAllStandardOutput().trimmed().split('\n');
+        for (const QByteArray& word : lines.back().split(' ')) {
+            const QList<QByteArray> pair = word.split('=');
+            if (pair.size() == 2)
+                totals.figures[QString::fromLatin1(pair[0])] += pair[1].toDouble();
+        }
+    }
+    for (const auto& [name, sum] : totals.figures)
+        state.counters[name.toStdString()] = sum / totals.runs;
 }
 
-void emptyWindowProcess(benchmark::State& state)
+QString largeClassDir(const QTemporaryDir& dir)
 {
-    runChild(state, {QStringLiteral("--child-empty")});
-}
-BENCHMARK(emptyWindowProcess)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-
-void chineseLabelWindowProcess(benchmark::State& state)
-{
-    runChild(state, {QStringLiteral("--child-label")});
-}
-BENCHMARK(chineseLabelWindowProcess)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-
-void velmoraWithLargeClassProcess(benchmark::State& state)
-{
-    QTemporaryDir dir;
     BenchSupport::writeFile(RecordFile::inDirectory(dir.path()).path(), BenchSupport::largeClassRecord());
     BenchSupport::writeLibraries(dir.path());
-    runChild(state, {QStringLiteral("--child-velmora"), dir.path()});
+    return dir.path();
 }
-BENCHMARK(velmoraWithLargeClassProcess)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
-// A child: start up, show the window, wait until it is on screen, end.
+void chineseLabelWindow(benchmark::State& state, const char* platform)
+{
+    runChild(state, "chineseLabelWindow", platform, {QStringLiteral("--child-label")});
+}
+BENCHMARK_CAPTURE(chineseLabelWindow, offscreen, "offscreen")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(10);
+BENCHMARK_CAPTURE(chineseLabelWindow, xcb, "xcb")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(10);
+
+void velmoraWithLargeClass(benchmark::State& state, const char* platform)
+{
+    QTemporaryDir dir;
+    runChild(state, "velmoraWithLargeClass", platform,
+             {QStringLiteral("--child-velmora"), largeClassDir(dir)});
+}
+BENCHMARK_CAPTURE(velmoraWithLargeClass, offscreen, "offscreen")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(10);
+BENCHMARK_CAPTURE(velmoraWithLargeClass, xcb, "xcb")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(10);
+
+// The milliseconds from the click on each mode button (and on the wizard's first "选择学生") to the
+// window it opens being painted, in a fresh process.
+void firstOpeningOfEachWindow(benchmark::State& state, const char* platform)
+{
+    QTemporaryDir dir;
+    runChild(state, "firstOpeningOfEachWindow", platform,
+             {QStringLiteral("--child-windows"), largeClassDir(dir)});
+}
+BENCHMARK_CAPTURE(firstOpeningOfEachWindow, offscreen, "offscreen")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
+BENCHMARK_CAPTURE(firstOpeningOfEachWindow, xcb, "xcb")->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// Remembers that a widget has been painted.
+class PaintWatcher : public QObject
+{
+public:
+    explicit PaintWatcher(QWidget* widget) : QObject(widget) { widget->installEventFilter(this); }
+    bool painted = false;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            painted = true;
+        return false;
+    }
+};
+
+void waitUntilPainted(QWidget* widget)
+{
+    auto* watcher = new PaintWatcher(widget);
+    while (!watcher->painted)
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    // The paint reaches the screen when the backing store is flushed, right after.
+    QApplication::processEvents();
+    delete watcher;
+}
+
+// Distinct font files that the process has mapped: the faces it actually loaded.
+int mappedFontFiles()
+{
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    if (!maps.open(QIODevice::ReadOnly))
+        return -1;
+    QSet<QByteArray> files;
+    for (const QByteArray& line : maps.readAll().split('\n')) {
+        const QByteArray path = line.mid(line.indexOf('/'));
+        if (path.endsWith(".ttc") || path.endsWith(".ttf") || path.endsWith(".otf"))
+            files.insert(path);
+    }
+    return static_cast<int>(files.size());
+}
+
+void printOwnFigures()
+{
+    const QWidgetList widgets = QApplication::allWidgets();
+    int styleSheets = 0;
+    QSet<QString> fonts;
+    for (const QWidget* widget : widgets) {
+        styleSheets += widget->styleSheet().isEmpty() ? 0 : 1;
+        const QFontInfo info(widget->font());
+        fonts.insert(QStringLiteral("%1/%2/%3").arg(info.family()).arg(info.weight()).arg(info.pixelSize()));
+    }
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const double cpuMs = (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
+                         (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
+    std::printf("cpu_ms=%.1f peak_MiB=%.1f widgets=%lld style_sheets=%d font_files=%d widget_fonts=%lld\n",
+                cpuMs, static_cast<double>(usage.ru_maxrss) / 1024.0, static_cast<long long>(widgets.size()),
+                styleSheets, mappedFontFiles(), static_cast<long long>(fonts.size()));
+}
+
+// Clicks each button that opens a window and waits until that window is painted.
+void openEveryWindow(MainWindow& window)
+{
+    struct Opening
+    {
+        const char* figure;
+        const char* button;
+        const char* opened;
+    };
+    const Opening openings[] = {
+        {"wizard_ms", "btn2", "PageControl2"}, {"student_set_ms", "btnChoose1", "TForm2"},
+        {"roster_ms", "btn3", "TForm3"},       {"output_ms", "btn4", "TForm4"},
+        {"document_ms", "btn5", "TForm7"},     {"about_ms", "btn6", "PromoWindow"},
+    };
+    QString figures;
+    for (const Opening& opening : openings) {
+        auto* button = window.findChild<QAbstractButton*>(QString::fromLatin1(opening.button));
+        QElapsedTimer timer;
+        timer.start();
+        // The student-set dialog is modal: it is painted inside its own loop, then closed there.
+        QWidget* opened = nullptr;
+        if (std::strcmp(opening.opened, "TForm2") == 0) {
+            QMetaObject::invokeMethod(
+                &window,
+                [&] {
+                    opened = window.findChild<QWidget*>(QStringLiteral("TForm2"));
+                    waitUntilPainted(opened);
+                    figures += QStringLiteral("%1=%2 ")
+                                   .arg(QString::fromLatin1(opening.figure))
+                                   .arg(timer.nsecsElapsed() / 1e6);
+                    opened->close();
+                },
+                Qt::QueuedConnection);
+            button->click();
+            continue;
+        }
+        button->click();
+        opened = window.findChild<QWidget*>(QString::fromLatin1(opening.opened));
+        waitUntilPainted(opened);
+        figures +=
+            QStringLiteral("%1=%2 ").arg(QString::fromLatin1(opening.figure)).arg(timer.nsecsElapsed() / 1e6);
+    }
+    std::printf("%s\n", qPrintable(figures));
+}
+
+// A child: start up as Velmora does, show the window, wait until it is painted, report, end.
 int childMain(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Velmora"));
     std::unique_ptr<QWidget> window;
-    if (std::strcmp(argv[1], "--child-velmora") == 0) {
+    if (std::strcmp(argv[1], "--child-label") == 0) {
         Fonts::installSubstitutions();
-        window =
-            std::make_unique<MainWindow>(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[2]));
-    } else {
         window = std::make_unique<QWidget>();
         window->resize(824, 563);
-        if (std::strcmp(argv[1], "--child-label") == 0) {
-            Fonts::installSubstitutions();
-            auto* label = new QLabel(QStringLiteral("班主任评语"), window.get());
-            label->setFont(Fonts::font(Fonts::kSong, 16));
-        }
+        auto* label = new QLabel(QStringLiteral("班主任评语"), window.get());
+        label->setFont(Fonts::applicationFont());
+    } else {
+        ApplicationLook::install();
+        window =
+            std::make_unique<MainWindow>(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[2]));
     }
     window->show();
-    while (!window->windowHandle()->isExposed())
-        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    QApplication::processEvents();
-    return 0;
+    waitUntilPainted(window.get());
+    if (std::strcmp(argv[1], "--child-windows") == 0)
+        openEveryWindow(static_cast<MainWindow&>(*window));
+    else
+        printOwnFigures();
+    std::fflush(stdout);
+    // Velmora's windows hold files and the lock; the process ends without closing them, as a
+    // measurement must not write into the class.
+    std::_Exit(0);
+}
+
+void printRatios()
+{
+    std::printf("\nRatios to the one-label window (wall, cpu_ms, peak_MiB):\n");
+    for (const char* platform : {"offscreen", "xcb"}) {
+        const auto floor = g_totals.find(std::string("chineseLabelWindow/") + platform);
+        const auto velmora = g_totals.find(std::string("velmoraWithLargeClass/") + platform);
+        if (floor == g_totals.end() || velmora == g_totals.end() || !floor->second.runs ||
+            !velmora->second.runs)
+            continue;
+        auto mean = [](const Totals& t, const QString& figure) { return t.figures.at(figure) / t.runs; };
+        std::printf(
+            "  %-9s wall %.2fx  cpu %.2fx  memory %.2fx\n", platform,
+            (velmora->second.wallMs / velmora->second.runs) / (floor->second.wallMs / floor->second.runs),
+            mean(velmora->second, QStringLiteral("cpu_ms")) / mean(floor->second, QStringLiteral("cpu_ms")),
+            mean(velmora->second, QStringLiteral("peak_MiB")) /
+                mean(floor->second, QStringLiteral("peak_MiB")));
+    }
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
     if (argc >= 2 && std::strncmp(argv[1], "--child-", 8) == 0)
         return childMain(argc, argv);
     g_self = argv[0];
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
+    printRatios();
     return 0;
 }

@@ -1,6 +1,6 @@
 # Copies the shipped files beside the executable. A file already there is the teacher's own
 # (libraries reworded, the record file adopted) and is never overwritten by a rebuild.
-file(GLOB VELMORA_SHIPPED_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/data/*)
+file(GLOB_RECURSE VELMORA_SHIPPED_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/data/*)
 add_custom_target(shipped_files ALL
   COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${CMAKE_SOURCE_DIR}/data -DDEST_DIR=${VELMORA_PROGRAM_DIR}
           -P ${CMAKE_SOURCE_DIR}/cmake/CopyShippedFiles.cmake

@@ -3,15 +3,13 @@
 #include "platform/SingleInstance.h"
 #include "platform/TerminationRequests.h"
 #include "store/DataLocation.h"
+#include "ui/common/ApplicationLook.h"
 #include "ui/common/Dialogs.h"
-#include "ui/common/Fonts.h"
 #include "ui/common/UiGuard.h"
-#include "ui/common/VelmoraStyle.h"
 #include "ui/main/MainWindow.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QIcon>
 #include <QLocale>
 
 namespace {
@@ -43,12 +41,9 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Velmora"));
     QApplication::setDesktopFileName(QStringLiteral(VELMORA_APP_ID));
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/velmora/velmora-256.png")));
     QApplication::setQuitOnLastWindowClosed(false);
     Dialogs::installQtTranslations();
-    Fonts::installSubstitutions();
-    QApplication::setFont(Fonts::applicationFont());
-    QApplication::setStyle(new VelmoraStyle);
+    ApplicationLook::install();
 
     const DataLocation location = DataLocation::forProgram(QApplication::applicationDirPath());
     // The lock sits beside the record file, so the data folder must exist before it is taken.

@@ -4,22 +4,54 @@
 
 #include <QHash>
 
+#include <functional>
+#include <optional>
 #include <random>
 #include <vector>
 
+// A fixed range of positions of one library from which a sentence is drawn for one condition.
+struct Band
+{
+    int first = 0;
+    int size = 0;
+    // The default band of a category that may be left out of a comment that would run too long.
+    bool mayBeLeftOut = false;
+    // Draws come only from the first `drawnSize` positions (0: the whole band); the deck stays the
+    // band's, so that these draws and the band's other draws share it.
+    int drawnSize = 0;
+
+    bool contains(int position) const
+    {
+        return position >= first && position < first + (drawnSize > 0 ? drawnSize : size);
+    }
+};
+
 // Hands out the positions of each band without replacement, so that within one run a sentence comes
 // round again only after every other sentence of its band has been used; an exhausted band is dealt
-// afresh. Each draw is uniform over the positions still in the deck, which keeps every single draw
-// uniform over the whole band.
+// afresh. Each draw is uniform over the positions still in the deck that the caller accepts.
 class BandDecks
 {
 public:
+    using Accept = std::function<bool(int position)>;
+
     explicit BandDecks(std::mt19937_64& generator);
 
-    // A position in first … first + size - 1 of the category's library.
-    int draw(Category category, int first, int size);
+    // A position the band draws from, from the deck, that `accept` takes if any position of the band
+    // does; when the deck holds none of the band's drawn part, one from that part (a repeat in the class).
+    int draw(Category category, const Band& band, const Accept& accept = {});
+    // Only a position that the band draws from and `accept` takes: from the deck, else (a repeat in the
+    // class rather than a flaw in a comment) from the whole band; nothing when there is none.
+    std::optional<int> drawAccepted(Category category, const Band& band, const Accept& accept);
+    // A drawn position that was not used after all goes back into its deck.
+    void giveBack(Category category, const Band& band, int position);
 
 private:
+    std::vector<int>& deck(Category category, const Band& band);
+    // The positions of the deck that the band draws from.
+    std::vector<int> candidates(Category category, const Band& band);
+    int pick(const std::vector<int>& positions);
+    int take(Category category, const Band& band, int position);
+
     std::mt19937_64& m_generator;
     QHash<std::pair<int, int>, std::vector<int>> m_remaining; // keyed by category and band start
 };

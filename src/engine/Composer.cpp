@@ -18,31 +18,29 @@
 
 namespace {
 
-struct Band
-{
-    int first;
-    int size;
-};
-
 // The composition plan: within a category the first set that holds the student decides the band.
-// Only class cadres get a Duty sentence.
+// Only class cadres get a Duty sentence. A student who left a good impression or has top grades draws
+// the Discipline, Classroom and Homework sentences of a kept rule from the stronger first 25 lines of
+// the default band, so the best students are not praised faintly.
 std::optional<Band> bandFor(Category category, const StudentSets& sets, QStringView name)
 {
     using Set = StudentSets::Set;
     const auto member = [&](Set set) { return sets.contains(set, name); };
+    const bool strong = member(Set::GoodImpression) || member(Set::TopGrades);
+    const auto kept = [strong](int first, int size) { return Band{first, size, true, strong ? 25 : 0}; };
     switch (category) {
     case Category::Impression:
         return member(Set::GoodImpression)   ? Band{0, 25}
                : member(Set::PoorImpression) ? Band{25, 25}
                                              : Band{50, 50};
     case Category::Discipline:
-        return member(Set::SchoolRulesLax) ? Band{0, 25} : Band{25, 75};
+        return member(Set::SchoolRulesLax) ? Band{0, 25} : kept(25, 75);
     case Category::Classroom:
-        return member(Set::ClassRulesLax) ? Band{0, 40} : Band{40, 60};
+        return member(Set::ClassRulesLax) ? Band{0, 40} : kept(40, 60);
     case Category::Speaking:
-        return member(Set::ClassActive) ? Band{0, 45} : Band{45, 55};
+        return member(Set::ClassActive) ? Band{0, 45} : Band{45, 55, true};
     case Category::Homework:
-        return member(Set::HomeworkLax) ? Band{0, 30} : Band{30, 70};
+        return member(Set::HomeworkLax) ? Band{0, 30} : kept(30, 70);
     case Category::Duty:
         return member(Set::GoodCadre) ? std::optional(Band{0, 40}) : std::nullopt;
     case Category::Grades:
@@ -51,6 +49,90 @@ std::optional<Band> bandFor(Category category, const StudentSets& sets, QStringV
     }
     Q_UNREACHABLE();
     return std::nullopt;
+}
+
+// Every band of a category, for a sentence that stands in a comment outside the student's own band.
+QList<Band> bandsOf(Category category)
+{
+    switch (category) {
+    case Category::Impression:
+        return {{0, 25}, {25, 25}, {50, 50}};
+    case Category::Discipline:
+        return {{0, 25}, {25, 75}};
+    case Category::Classroom:
+        return {{0, 40}, {40, 60}};
+    case Category::Speaking:
+        return {{0, 45}, {45, 55}};
+    case Category::Homework:
+        return {{0, 30}, {30, 70}};
+    case Category::Duty:
+        return {{0, 40}};
+    case Category::Grades:
+    case Category::Expectation:
+        return {{0, 35}, {35, 25}, {60, 40}};
+    }
+    Q_UNREACHABLE();
+    return {};
+}
+
+// Words that a teacher notices when they come twice in one comment.
+const QStringList& stockWords()
+{
+    static const QStringList words = {
+        QStringLiteral("聪明"), QStringLiteral("认真"), QStringLiteral("有想法"), QStringLiteral("直爽"),
+        QStringLiteral("爽快"), QStringLiteral("收获"), QStringLiteral("灵活"),   QStringLiteral("踏实"),
+        QStringLiteral("出色"), QStringLiteral("积极"), QStringLiteral("优秀"),   QStringLiteral("可贵"),
+    };
+    return words;
+}
+
+const QString kFirstly = QStringLiteral("首先");
+const QString kFirstlyComma = QStringLiteral("首先，");
+
+// Two sentences open alike when their first two characters agree, an opening "首先，" not counted.
+QStringView opening(QStringView sentence)
+{
+    if (sentence.startsWith(kFirstly))
+        sentence = sentence.sliced(kFirstly.size()).trimmed();
+    if (sentence.startsWith(u'，'))
+        sentence = sentence.sliced(1);
+    return sentence.first(std::min<qsizetype>(2, sentence.size()));
+}
+
+bool opensAlike(QStringView a, QStringView b)
+{
+    const QStringView first = opening(a);
+    return !first.isEmpty() && first == opening(b);
+}
+
+bool isSentenceEnd(QChar c)
+{
+    return c == u'。' || c == u'！' || c == u'？' || c == u'!' || c == u'?';
+}
+
+bool isClosingMark(QChar c)
+{
+    return c == u'”' || c == u'’' || c == u'）' || c == u'」' || c == u'"' || c == u')';
+}
+
+// The sentences of a text as ranges, each with its end punctuation and closing quotes.
+QList<std::pair<qsizetype, qsizetype>> sentenceRanges(QStringView text, qsizetype from)
+{
+    QList<std::pair<qsizetype, qsizetype>> ranges;
+    qsizetype start = from;
+    for (qsizetype i = from; i < text.size(); ++i) {
+        if (!isSentenceEnd(text[i]))
+            continue;
+        qsizetype end = i + 1;
+        while (end < text.size() && (isSentenceEnd(text[end]) || isClosingMark(text[end])))
+            ++end;
+        ranges.append({start, end - start});
+        start = end;
+        i = end - 1;
+    }
+    if (start < text.size())
+        ranges.append({start, text.size() - start});
+    return ranges;
 }
 
 // Percent reached after each category's row; Duty leaves the bar where it stands.
@@ -109,10 +191,36 @@ bool StudentSets::contains(Set set, QStringView name) const
     return m_foldedNames[static_cast<std::size_t>(set - 1)].contains(NameList::foldName(name));
 }
 
+// One sentence of a comment under construction: drawn from a band, or the note sentence.
+struct Composer::Piece
+{
+    std::optional<Category> category; // none for the note sentence
+    Band band;
+    int position = -1;
+    QString text;
+};
+
+struct Composer::Draft
+{
+    QString prefix;
+    QString noteSentence;
+    QList<Piece> pieces;
+
+    int length() const
+    {
+        int total = 0;
+        for (const Piece& piece : pieces)
+            total += Comment::characterCount(piece.text);
+        return total;
+    }
+};
+
 Composer::Composer(const CommentLibraries& libraries, quint64 seed)
     : m_libraries(libraries), m_generator(seed)
 {
 }
+
+Composer::~Composer() = default;
 
 quint64 Composer::clockSeed()
 {
@@ -125,69 +233,268 @@ const QString& Composer::sentenceAt(Category category, int position) const
     return m_libraries.sentences(category)[position];
 }
 
+QString Composer::noteSentence(const QStringList& highlights)
+{
+    static const QString kEndings = QStringLiteral("。！？；，、,.!?; ");
+    QStringList parts;
+    for (const QString& highlight : highlights) {
+        QString part = highlight.trimmed();
+        while (!part.isEmpty() && kEndings.contains(part.back()))
+            part.chop(1);
+        if (!part.isEmpty())
+            parts.append(part);
+    }
+    if (parts.isEmpty())
+        return {};
+    // The teacher's words stay whole; only a time phrase leads in where the note has none.
+    static const QStringList kTimePhrases = {QStringLiteral("这学期"), QStringLiteral("本学期"),
+                                             QStringLiteral("这个学期"), QStringLiteral("学期")};
+    QString sentence = parts.join(u'；');
+    const bool timed = std::any_of(kTimePhrases.begin(), kTimePhrases.end(),
+                                   [&](const QString& phrase) { return sentence.startsWith(phrase); });
+    if (!timed)
+        sentence.prepend(QStringLiteral("这学期，"));
+    return sentence + u'。';
+}
+
+QString Composer::placed(Category category, int position, qsizetype index)
+{
+    const QString& sentence = sentenceAt(category, position);
+    if (!sentence.startsWith(kFirstlyComma))
+        return sentence;
+    if (index == 0 && m_firstlyLeft > 0) {
+        --m_firstlyLeft;
+        return sentence;
+    }
+    return sentence.sliced(kFirstlyComma.size());
+}
+
+// Whether `candidate` may stand at `index` of the draft, in place of the piece at `replacing` (or
+// inserted there when `replacing` is -1).
+bool Composer::fits(const Draft& draft, qsizetype index, const QString& candidate, qsizetype replacing) const
+{
+    for (qsizetype i = 0; i < draft.pieces.size(); ++i) {
+        if (i == replacing)
+            continue;
+        const QString& other = draft.pieces[i].text;
+        for (const QString& word : stockWords()) {
+            if (candidate.contains(word) && other.contains(word))
+                return false;
+        }
+    }
+    const qsizetype previous = index - 1;
+    const qsizetype next = replacing >= 0 ? index + 1 : index;
+    if (previous >= 0 && opensAlike(draft.pieces[previous].text, candidate))
+        return false;
+    if (next < draft.pieces.size() && opensAlike(draft.pieces[next].text, candidate))
+        return false;
+    // "首先，" can be left off where it may not stand; any other 首先 opening cannot.
+    if (candidate.startsWith(kFirstly) && !candidate.startsWith(kFirstlyComma)) {
+        const bool wasFirstly = replacing >= 0 && draft.pieces[replacing].text.startsWith(kFirstly);
+        if (index != 0 || (!wasFirstly && m_firstlyLeft <= 0))
+            return false;
+    }
+    return true;
+}
+
+void Composer::fitLength(Draft& draft, const LengthRange& range, BandDecks& decks)
+{
+    const auto distance = [&range](int length) {
+        return length < range.min ? range.min - length : length > range.max ? length - range.max : 0;
+    };
+    // Too long: leave out the default sentence whose absence lands nearest the range.
+    while (draft.length() > range.max) {
+        qsizetype best = -1;
+        int bestDistance = distance(draft.length());
+        for (qsizetype i = 0; i < draft.pieces.size(); ++i) {
+            const Piece& piece = draft.pieces[i];
+            if (!piece.category || !piece.band.mayBeLeftOut)
+                continue;
+            // Leaving a sentence out must not bring two that open alike together.
+            if (i > 0 && i + 1 < draft.pieces.size() &&
+                opensAlike(draft.pieces[i - 1].text, draft.pieces[i + 1].text))
+                continue;
+            const int d = distance(draft.length() - Comment::characterCount(piece.text));
+            if (d < bestDistance) {
+                best = i;
+                bestDistance = d;
+            }
+        }
+        if (best < 0)
+            break;
+        const Piece& dropped = draft.pieces[best];
+        decks.giveBack(*dropped.category, dropped.band, dropped.position);
+        draft.pieces.removeAt(best);
+    }
+    // Still outside: exchange sentences for ones that bring the comment into the range, or nearer.
+    for (int pass = 0; pass < 3; ++pass)
+        for (qsizetype i = draft.pieces.size() - 1; i >= 0 && distance(draft.length()) > 0; --i) {
+            Piece& piece = draft.pieces[i];
+            if (!piece.category)
+                continue;
+            // A few exchanges per sentence; each one must bring the comment nearer.
+            for (int attempt = 0; attempt < 3 && distance(draft.length()) > 0; ++attempt) {
+                const int others = draft.length() - Comment::characterCount(piece.text);
+                const int before = distance(draft.length());
+                const bool firstlyFree = i == 0 && (m_firstlyLeft > 0 || piece.text.startsWith(kFirstly));
+                const auto accept = [&](int position) {
+                    if (position >= m_libraries.count(*piece.category))
+                        return false;
+                    const QString& candidate = m_libraries.sentences(*piece.category)[position];
+                    const bool shortened = candidate.startsWith(kFirstlyComma) && !firstlyFree;
+                    const int length =
+                        Comment::characterCount(candidate) - (shortened ? int(kFirstlyComma.size()) : 0);
+                    return distance(others + length) < before && fits(draft, i, candidate, i);
+                };
+                const std::optional<int> position = decks.drawAccepted(*piece.category, piece.band, accept);
+                if (!position)
+                    break;
+                decks.giveBack(*piece.category, piece.band, piece.position);
+                if (piece.text.startsWith(kFirstly))
+                    ++m_firstlyLeft;
+                piece.position = *position;
+                piece.text = placed(*piece.category, *position, i);
+            }
+        }
+}
+
 QList<IniDocument::Entry> Composer::compose(const QStringList& roster, const StudentSets& sets,
-                                            const Progress& progress)
+                                            const CompositionRules& rules, const Progress& progress)
 {
     if (const QString shortfall = LibraryCheck::shortfall(m_libraries); !shortfall.isEmpty())
         throw VelmoraError(shortfall);
     // Names that differ only in letter case share one record-file key, hence one comment.
-    QList<IniDocument::Entry> comments;
-    QHash<QString, qsizetype> commentIndexByName;
-    QList<qsizetype> commentIndexOfEntry; // -1 for the empty entry, which has no comment
-    commentIndexOfEntry.reserve(roster.size());
+    QList<QString> names;
+    QList<Draft> drafts;
+    QHash<QString, qsizetype> draftIndexByName;
+    QList<qsizetype> draftIndexOfEntry; // -1 for the empty entry, which has no comment
+    draftIndexOfEntry.reserve(roster.size());
     for (const QString& name : roster) {
         if (name.isEmpty()) {
-            commentIndexOfEntry.append(-1);
+            draftIndexOfEntry.append(-1);
             continue;
         }
         IniDocument::checkKey(name);
         const QString folded = NameList::foldName(name);
-        auto it = commentIndexByName.find(folded);
-        if (it == commentIndexByName.end()) {
-            it = commentIndexByName.insert(folded, comments.size());
-            comments.append({name, QString()});
+        auto it = draftIndexByName.find(folded);
+        if (it == draftIndexByName.end()) {
+            it = draftIndexByName.insert(folded, drafts.size());
+            names.append(name);
+            drafts.append({QString(), noteSentence(rules.highlights.value(folded)), {}});
         }
         // Every occurrence writes its own prefix, so the last spelling is the one that stays.
-        comments[*it].second = Comment::namePrefix(name);
-        commentIndexOfEntry.append(*it);
+        drafts[*it].prefix = Comment::namePrefix(name);
+        draftIndexOfEntry.append(*it);
     }
+    m_firstlyLeft = static_cast<int>(draftIndexOfEntry.size() - draftIndexOfEntry.count(-1)) / 5;
 
     BandDecks decks(m_generator);
     for (const Category category : kAllCategories) {
         for (qsizetype entry = 0; entry < roster.size(); ++entry) {
-            if (commentIndexOfEntry[entry] < 0)
+            if (draftIndexOfEntry[entry] < 0)
                 continue;
             const std::optional<Band> band = bandFor(category, sets, roster[entry]);
             if (!band)
                 continue;
-            QString& comment = comments[commentIndexOfEntry[entry]].second;
-            settleAsStored(comment);
-            comment += sentenceAt(
-                category, drawAvoidingLastTerm(decks, category, band->first, band->size, roster[entry]));
+            Draft& draft = drafts[draftIndexOfEntry[entry]];
+            // The opening sentence must also suit the note sentence that will follow it.
+            Draft context = draft;
+            if (draft.pieces.isEmpty() && !draft.noteSentence.isEmpty())
+                context.pieces.append({std::nullopt, {}, -1, draft.noteSentence});
+            const qsizetype index = draft.pieces.size();
+            const qsizetype insertAt = context.pieces.size() > index ? 0 : index;
+            // compose() refused libraries shorter than their bands. A sentence the student received last
+            // term comes again only when the band has nothing else that fits.
+            const QString lastComment = m_lastTerm.value(RecordFile::kCommentSection, roster[entry]);
+            const auto accept = [&](int position) {
+                const QString& sentence = m_libraries.sentences(category)[position];
+                return fits(context, insertAt, sentence, -1) &&
+                       (lastComment.isEmpty() || !lastComment.contains(sentence));
+            };
+            const int position = decks.draw(category, *band, accept);
+            const Piece piece{category, *band, position, placed(category, position, index)};
+            draft.pieces.append(piece);
+        }
+        if (category == Category::Impression) {
+            for (Draft& draft : drafts) {
+                if (!draft.noteSentence.isEmpty())
+                    draft.pieces.insert(std::min<qsizetype>(1, draft.pieces.size()),
+                                        {std::nullopt, {}, -1, draft.noteSentence});
+            }
         }
         if (const int percent = kProgressAfterRow[static_cast<std::size_t>(indexOf(category))]; percent > 0)
             report(progress, percent);
     }
+
+    QList<IniDocument::Entry> comments;
+    comments.reserve(drafts.size());
+    for (qsizetype i = 0; i < drafts.size(); ++i) {
+        Draft& draft = drafts[i];
+        if (rules.length)
+            fitLength(draft, *rules.length, decks);
+        QString comment = draft.prefix;
+        for (const Piece& piece : draft.pieces) {
+            settleAsStored(comment);
+            comment += piece.text;
+        }
+        comments.append({names[i], comment});
+    }
     return comments;
 }
 
-int Composer::drawAvoidingLastTerm(BandDecks& decks, Category category, int first, int size,
-                                   const QString& name)
+std::optional<SentenceRedraw> Composer::redrawSentence(const QString& name, const QString& comment,
+                                                       qsizetype cursor, const StudentSets& sets)
 {
-    const QString lastComment = m_lastTerm.value(RecordFile::kCommentSection, name);
-    int position = decks.draw(category, first, size);
-    // A band's deck holds `size` positions, so as many draws see every one of them.
-    for (int tries = 1; tries < size && !lastComment.isEmpty(); ++tries) {
-        const QString& sentence = m_libraries.sentences(category).value(position);
-        if (sentence.isEmpty() || !lastComment.contains(sentence))
-            break;
-        position = decks.draw(category, first, size);
+    const qsizetype bodyStart = comment.size() - Comment::body(name, comment).size();
+    const QList<std::pair<qsizetype, qsizetype>> ranges = sentenceRanges(comment, bodyStart);
+    Draft draft;
+    qsizetype target = -1;
+    for (qsizetype i = 0; i < ranges.size(); ++i) {
+        const auto [start, length] = ranges[i];
+        draft.pieces.append({std::nullopt, {}, -1, comment.sliced(start, length)});
+        // A cursor right after a sentence's final mark still counts as in that sentence.
+        if (target < 0 && cursor >= start && cursor <= start + length)
+            target = i;
     }
-    return position;
+    if (target < 0)
+        return std::nullopt;
+    const QString& current = draft.pieces[target].text;
+    for (const Category category : kAllCategories) {
+        const QStringList& sentences = m_libraries.sentences(category);
+        int position = static_cast<int>(sentences.indexOf(current));
+        if (position < 0)
+            position = static_cast<int>(sentences.indexOf(kFirstlyComma + current));
+        if (position < 0)
+            continue;
+        std::optional<Band> band = bandFor(category, sets, name);
+        if (!band || !band->contains(position)) {
+            band.reset();
+            for (const Band& b : bandsOf(category)) {
+                if (b.contains(position))
+                    band = b;
+            }
+            if (!band)
+                continue;
+        }
+        // One comment alone may open with "首先".
+        m_firstlyLeft = 1;
+        BandDecks decks(m_generator);
+        const auto differs = [&](int p) {
+            return p != position && p < sentences.size() && sentences[p] != sentences[position];
+        };
+        std::optional<int> chosen = decks.drawAccepted(
+            category, *band, [&](int p) { return differs(p) && fits(draft, target, sentences[p], target); });
+        if (!chosen)
+            chosen = decks.drawAccepted(category, *band, differs);
+        if (!chosen)
+            return std::nullopt;
+        return SentenceRedraw{ranges[target].first, ranges[target].second, placed(category, *chosen, target)};
+    }
+    return std::nullopt;
 }
 
 QString Composer::run(const QStringList& roster, const RecordFile& recordFile, const QString& backupDirectory,
-                      const Progress& progress)
+                      const CompositionRules& rules, const Progress& progress)
 {
     report(progress, 10);
     report(progress, 20);
@@ -196,7 +503,7 @@ QString Composer::run(const QStringList& roster, const RecordFile& recordFile, c
     if (const std::optional<RecordFile> lastTerm = TermArchive::lastTerm(recordFile.path()))
         avoidLastTerm(lastTerm->load());
     report(progress, 30);
-    const QList<IniDocument::Entry> comments = compose(roster, sets, progress);
+    const QList<IniDocument::Entry> comments = compose(roster, sets, rules, progress);
     if (comments.isEmpty())
         return {};
     const QString backup = RecordBackup::make(recordFile.path(), backupDirectory);

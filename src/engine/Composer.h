@@ -2,7 +2,9 @@
 
 #include "store/Category.h"
 #include "store/IniDocument.h"
+#include "store/SchoolStage.h"
 
+#include <QHash>
 #include <QSet>
 #include <QStringList>
 
@@ -13,6 +15,7 @@
 class BandDecks;
 class CommentLibraries;
 class RecordFile;
+struct Band;
 
 // The nine student sets that steer the composition, as stored in section xs under "1" … "9".
 class StudentSets
@@ -43,21 +46,45 @@ private:
     std::array<QSet<QString>, kSetCount> m_foldedNames;
 };
 
+// What a composition takes besides the libraries and the sets.
+struct CompositionRules
+{
+    // Characters after the name prefix; none: every comment holds one sentence per category.
+    std::optional<LengthRange> length;
+    // The 亮点 notes of each student, keyed by NameList::foldName; they become the second sentence.
+    QHash<QString, QStringList> highlights;
+};
+
+// A sentence of a comment replaced by another from its band: the characters from `start` on, `length`
+// of them, become `replacement`.
+struct SentenceRedraw
+{
+    qsizetype start = 0;
+    qsizetype length = 0;
+    QString replacement;
+};
+
 // Writes a fresh comment for every student on the roster: the name prefix, then one sentence per
-// category drawn from the band that the student's sets choose.
+// category drawn from the band that the student's sets choose, with the student's 亮点 notes as one
+// sentence after the first.
 //
 // The class is composed in memory and stored with one replacement of the record file, so a failing
-// run stores nothing; the file it leaves is the one that storing after every single draw would have
-// left. Draws are made category by category over the whole class, so a seed fixes every comment.
-// Within one composition a band's sentences are dealt without replacement across the class (BandDecks),
-// so classmates share a sentence only when a band holds fewer sentences than draws.
+// run stores nothing. Draws are made category by category over the whole class, so a seed fixes every
+// comment. Within one composition a band's sentences are dealt without replacement across the class
+// (BandDecks), so classmates share a sentence only when a band holds fewer sentences than draws.
+// Within a comment a draw passes over a sentence that repeats a stock word of the comment or opens as
+// its neighbour does, and at most one comment in five opens with "首先". With a length target, a
+// comment that runs long first loses default sentences that say nothing particular (Discipline,
+// Speaking, Homework, Classroom), and sentences are then exchanged for shorter or longer ones of their
+// bands until it lands in the range, as far as the libraries allow.
 class Composer
 {
 public:
     using Progress = std::function<void(int percent)>;
 
-    // Every student's position is uniform over the band; std::mt19937_64 seeded with `seed` drives it.
+    // std::mt19937_64 seeded with `seed` drives every draw.
     Composer(const CommentLibraries& libraries, quint64 seed);
+    ~Composer();
     // A fresh seed for each run of the teacher's.
     static quint64 clockSeed();
 
@@ -65,7 +92,7 @@ public:
     // VelmoraError naming the libraries shorter than their bands, or when a name cannot be a record-file key.
     // Reports 40 … 90 as the rows of the plan finish.
     QList<IniDocument::Entry> compose(const QStringList& roster, const StudentSets& sets,
-                                      const Progress& progress = {});
+                                      const CompositionRules& rules = {}, const Progress& progress = {});
 
     // A sentence of the student's comment in `lastTerm` (a record file of an earlier term) is drawn
     // only when its band has nothing else left to deal.
@@ -76,18 +103,34 @@ public:
     // composing. A roster without names touches nothing.
     // Returns the backup's path (empty when nothing was stored or there was no file to back up).
     QString run(const QStringList& roster, const RecordFile& recordFile, const QString& backupDirectory,
-                const Progress& progress = {});
+                const CompositionRules& rules = {}, const Progress& progress = {});
 
     // How many of the roster's comments hold text beyond the name prefix, which a run would replace.
     static int writtenCommentCount(const QStringList& roster, const IniDocument& record);
     // The roster without the students whose comment holds such text, for a run that keeps them.
     static QStringList withoutWrittenComment(const QStringList& roster, const IniDocument& record);
 
+    // The library sentence of `comment` at character `cursor`, exchanged for another of the same band
+    // that fits its neighbours; nothing when the text there is no sentence of the libraries (the
+    // teacher's own words) or its band holds no other sentence.
+    std::optional<SentenceRedraw> redrawSentence(const QString& name, const QString& comment,
+                                                 qsizetype cursor, const StudentSets& sets);
+
+    // The note sentence for a student's 亮点 notes: the teacher's words with light glue, one sentence.
+    static QString noteSentence(const QStringList& highlights);
+
 private:
+    struct Piece;
+    struct Draft;
     const QString& sentenceAt(Category category, int position) const;
-    int drawAvoidingLastTerm(BandDecks& decks, Category category, int first, int size, const QString& name);
+    // The sentence as it stands at `index` of a comment: "首先，" is left off except at the opening of
+    // one comment in five.
+    QString placed(Category category, int position, qsizetype index);
+    bool fits(const Draft& draft, qsizetype index, const QString& candidate, qsizetype replacing) const;
+    void fitLength(Draft& draft, const LengthRange& range, BandDecks& decks);
 
     const CommentLibraries& m_libraries;
     std::mt19937_64 m_generator;
     IniDocument m_lastTerm;
+    int m_firstlyLeft = 0; // comments that may still open with "首先" in this composition
 };

@@ -21,11 +21,10 @@ QStringView body(const QString& name, QStringView text)
     return text;
 }
 
-int characterCount(const QString& name, QStringView text)
+int characterCount(QStringView text)
 {
-    const QStringView commentBody = body(name, text);
     int count = 0;
-    for (const QChar c : commentBody) {
+    for (const QChar c : text) {
         if (c != u'\n' && c != u'\r' && !c.isLowSurrogate())
             ++count;
     }

@@ -18,8 +18,8 @@ QString displayText(const QString& name, const QString& stored);
 // is all body.
 QStringView body(const QString& name, QStringView text);
 
-// Characters of the comment after the name prefix, as a teacher counts them (字数): line breaks do
-// not count, a character outside the basic plane counts once.
-int characterCount(const QString& name, QStringView text);
+// Characters as a teacher counts them: line breaks do not count, a character outside the basic plane
+// counts once.
+int characterCount(QStringView text);
 
 } // namespace Comment

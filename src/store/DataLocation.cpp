@@ -4,6 +4,7 @@
 #include "store/AtomicFile.h"
 #include "store/Category.h"
 #include "store/RecordFile.h"
+#include "store/SchoolStage.h"
 #include "store/VelmoraError.h"
 #include "store/WholeFile.h"
 
@@ -86,9 +87,17 @@ void DataLocation::fillDataDir() const
         shipped.exists(RecordFile::kFileName) ? RecordFile::kFileName : RecordFile::kShippedFileName;
     try {
         copyUnlessPresent(shipped, record, data, RecordFile::kFileName);
-        for (const Category category : kAllCategories) {
-            const QString& name = categoryInfo(category).fileName;
-            copyUnlessPresent(shipped, name, data, name);
+        // Every stage's libraries, each set in its own folder; a stage folder the teacher has edited
+        // stays theirs.
+        for (const SchoolStage stage : kAllSchoolStages) {
+            const QDir from(CompositionSettings::libraryDirectory(m_shippedDir, stage));
+            const QDir to(CompositionSettings::libraryDirectory(m_dataDir, stage));
+            if (!from.exists() || !QDir().mkpath(to.path()))
+                continue;
+            for (const Category category : kAllCategories) {
+                const QString& name = categoryInfo(category).fileName;
+                copyUnlessPresent(from, name, to, name);
+            }
         }
     } catch (const VelmoraError& error) {
         fail(error.message());

@@ -7,12 +7,47 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <sys/stat.h>
+
 RecordFile RecordFile::inDirectory(const QString& programDir)
 {
     return RecordFile(QDir(programDir).filePath(kFileName));
 }
 
+std::optional<RecordFile::Stamp> RecordFile::stamp() const
+{
+    struct stat status
+    {
+    };
+    if (::stat(QFile::encodeName(m_path).constData(), &status) != 0 || !S_ISREG(status.st_mode))
+        return std::nullopt;
+    constexpr qint64 kNsPerSecond = 1'000'000'000;
+    return Stamp{status.st_dev, status.st_ino, status.st_size,
+                 status.st_mtim.tv_sec * kNsPerSecond + status.st_mtim.tv_nsec,
+                 status.st_ctim.tv_sec * kNsPerSecond + status.st_ctim.tv_nsec};
+}
+
+void RecordFile::remember(const std::optional<Stamp>& stamp, const Contents& contents) const
+{
+    if (stamp && contents.problem.isEmpty())
+        *m_snapshot = Snapshot{*stamp, contents};
+    else
+        m_snapshot->reset();
+}
+
 RecordFile::Contents RecordFile::readContents() const
+{
+    const std::optional<Stamp> before = stamp();
+    if (before && *m_snapshot && (*m_snapshot)->stamp == *before)
+        return (*m_snapshot)->contents;
+    Contents contents = readFromDisk();
+    // A file that changed while it was read is read again next time.
+    const std::optional<Stamp> after = stamp();
+    remember(before == after ? before : std::nullopt, contents);
+    return contents;
+}
+
+RecordFile::Contents RecordFile::readFromDisk() const
 {
     Contents contents;
     const QFileInfo info(m_path);
@@ -74,9 +109,12 @@ void RecordFile::replaceIfChanged(const Contents& current, const IniDocument& do
     if (current.exists && current.problem.isEmpty() && current.bytes == document.bytes())
         return;
     QString reason;
-    if (!AtomicFile::replace(m_path, document.bytes(), &reason))
+    if (!AtomicFile::replace(m_path, document.bytes(), &reason)) {
+        m_snapshot->reset();
         throwWriteError(reason);
+    }
     *m_ownFormBytes = document.bytes();
+    remember(stamp(), Contents{true, document.bytes(), document, {}});
 }
 
 void RecordFile::update(const std::function<void(IniDocument&)>& change) const

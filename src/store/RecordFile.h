@@ -6,12 +6,16 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 // The record file dezod.ini beside the program: roster, comments, student sets and settings.
-// It has no cache: every operation opens the file, reads or writes and is done, so a value written
-// by one window is what the next read anywhere returns. It remembers only the bytes it last wrote or
-// read in its own form: those are never decoded in another encoding, whatever they look like. Every write
-// replaces the file atomically, and a write that would leave the file's bytes as they are does not touch it.
+// Every operation looks at the file itself, so a value written by one window is what the next read
+// anywhere returns, and a change made by another program is seen at once. What the file held when
+// this process last read or wrote it is remembered with the file's identity (device, inode, size and
+// times) and used again while the file still has that identity, so that a keystroke or a selection
+// does not decode the whole class again. It also remembers the bytes it last wrote or read in its own
+// form: those are never decoded in another encoding, whatever they look like. Every write replaces
+// the file atomically, and a write that would leave the file's bytes as they are does not touch it.
 class RecordFile
 {
 public:
@@ -65,7 +69,25 @@ private:
         std::optional<IniDocument> document; // nothing when the file cannot be used
         QString problem;
     };
+    // The file's identity as the file system reports it; nothing when the file cannot be looked at.
+    struct Stamp
+    {
+        quint64 device = 0;
+        quint64 inode = 0;
+        qint64 size = 0;
+        qint64 modifiedNs = 0;
+        qint64 changedNs = 0;
+        bool operator==(const Stamp&) const = default;
+    };
+    struct Snapshot
+    {
+        Stamp stamp;
+        Contents contents;
+    };
+    std::optional<Stamp> stamp() const;
+    void remember(const std::optional<Stamp>& stamp, const Contents& contents) const;
     Contents readContents() const;
+    Contents readFromDisk() const;
     void replaceIfChanged(const Contents& current, const IniDocument& document) const;
     void update(const std::function<void(IniDocument&)>& change) const;
     [[noreturn]] void throwWriteError(const QString& reason) const;
@@ -73,4 +95,5 @@ private:
     QString m_path;
     // Shared by the copies the windows hold, which all mean the one file.
     std::shared_ptr<QByteArray> m_ownFormBytes = std::make_shared<QByteArray>();
+    std::shared_ptr<std::optional<Snapshot>> m_snapshot = std::make_shared<std::optional<Snapshot>>();
 };

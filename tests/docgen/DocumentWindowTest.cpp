@@ -46,6 +46,12 @@ protected:
     QComboBox* kindBox() { return find<QComboBox>(QStringLiteral("cbb1")); }
     PageView* pageView() { return find<PageView>(QStringLiteral("wb1")); }
     QString resultPage() const { return filePath(QStringLiteral("py1.html")); }
+    // Starts Velmora and opens the document window, which is built then.
+    void startAndOpen()
+    {
+        start();
+        clickButton(QStringLiteral("btn5"));
+    }
 
     void writeFields()
     {
@@ -88,7 +94,7 @@ protected:
 TEST_F(DocumentWindowTest, creationFillsTheFieldsAndOffersTheSixKinds)
 {
     writeFields();
-    start();
+    startAndOpen();
     EXPECT_TRUE(Dialogs::takeShownTexts().isEmpty());
     EXPECT_EQ(find<QWidget>(QStringLiteral("TForm7"))->windowTitle(),
               QStringLiteral("班主任工作文案随机生成"));
@@ -105,7 +111,8 @@ TEST_F(DocumentWindowTest, creationFillsTheFieldsAndOffersTheSixKinds)
 TEST_F(DocumentWindowTest, generationWritesThePageWithTheOutputDialogsDateAndShowsItReadable)
 {
     writeFields();
-    start();
+    startAndOpen();
+    clickButton(QStringLiteral("btn4"));
     auto* date = find<QLineEdit>(QStringLiteral("suiEdit2"));
     date->clear();
     QTest::keyClicks(date, QStringLiteral("2021"));
@@ -130,7 +137,7 @@ TEST_F(DocumentWindowTest, generationWritesThePageWithTheOutputDialogsDateAndSho
 TEST_F(DocumentWindowTest, shownPageCanBeSelectedAndCopiedWithItsParagraphs)
 {
     writeFields();
-    start();
+    startAndOpen();
     generate();
     QTest::mouseClick(pageView()->viewport(), Qt::LeftButton, {}, QPoint(20, 20));
     QTest::keyClick(pageView(), Qt::Key_A, Qt::ControlModifier);
@@ -153,7 +160,7 @@ TEST_F(DocumentWindowTest, shownPageCanBeSelectedAndCopiedWithItsParagraphs)
 TEST_F(DocumentWindowTest, kindWithoutTemplateReportsAndLeavesPageAndViewAlone)
 {
     writeFields();
-    start();
+    startAndOpen();
     generate();
     const QByteArray page = TestSupport::readFile(resultPage());
     const QString shown = pageView()->toPlainText();
@@ -183,7 +190,7 @@ TEST_F(DocumentWindowTest, missingDatabaseIsReportedAtStartAndAtEachGenerationUn
     const QString database = filePath(QStringLiteral("piyu.dat"));
     const QString kept = filePath(QStringLiteral("kept.dat"));
     ASSERT_TRUE(QFile::rename(database, kept));
-    start();
+    startAndOpen();
     const QString missing = UiGuard::errorText(
         QStringLiteral("找不到文案模板库 piyu.dat：当前工作文件夹“%1”和程序文件夹“%2”中都没有它")
             .arg(QDir::toNativeSeparators(workingDir()), QDir::toNativeSeparators(programDir())));
@@ -209,7 +216,7 @@ TEST_F(DocumentWindowTest, databaseInTheWorkingDirectoryWinsOverTheProgramDirect
                                     QStringLiteral("A的计划。"),
                                     QStringLiteral("班级工作计划"),
                                     {}}});
-    start();
+    startAndOpen();
     generate();
     EXPECT_TRUE(pageView()->toPlainText().contains(QStringLiteral("王芳的计划。")))
         << pageView()->toPlainText().toStdString();
@@ -221,7 +228,7 @@ TEST_F(DocumentWindowTest, databaseHeldByAnotherProcessIsReportedAndRetried)
     const QString database = filePath(QStringLiteral("piyu.dat"));
     TestSupport::ForeignLock other(database);
     ASSERT_TRUE(other.held());
-    start();
+    startAndOpen();
     const QStringList shown = Dialogs::takeShownTexts();
     ASSERT_EQ(shown.size(), 1);
     EXPECT_TRUE(shown[0].contains(QStringLiteral("正被另一个程序使用"))) << shown[0].toStdString();
@@ -238,7 +245,7 @@ TEST_F(DocumentWindowTest, readOnlyProgramDirectoryReportsThePageItCannotCreate)
     writeFields();
     TestSupport::writeFile(filePath(QStringLiteral("py.html")),
                            gbk(QStringLiteral("<html><p>欢迎使用文案生成</p></html>")));
-    start();
+    startAndOpen();
     EXPECT_TRUE(pageView()->toPlainText().contains(QStringLiteral("欢迎使用文案生成")))
         << "a GBK page reads right";
     if (!TestSupport::makeImmutable(programDir(), true))
@@ -266,7 +273,7 @@ TEST_F(DocumentWindowTest, gradeDecidesTheTemplatesDrawnAndAnotherDrawShowsAnoth
                                   {plan(QStringLiteral("初中计划甲"), {TemplateFit::Stage::JuniorHigh}),
                                    plan(QStringLiteral("小学计划"), {TemplateFit::Stage::LowerPrimary}),
                                    plan(QStringLiteral("初中计划乙"), {TemplateFit::Stage::JuniorHigh})});
-    start();
+    startAndOpen();
     QStringList shown;
     for (int i = 0; i < 12; ++i) {
         generate();
@@ -294,7 +301,8 @@ TEST_F(DocumentWindowTest, dateOfTheDocumentDecidesTheTerm)
     TemplateSource::writeDatabase(QDir(workingDir()).filePath(QStringLiteral("piyu.dat")),
                                   {plan(QStringLiteral("秋季计划"), TemplateFit::Term::Autumn),
                                    plan(QStringLiteral("春季计划"), TemplateFit::Term::Spring)});
-    start();
+    startAndOpen();
+    clickButton(QStringLiteral("btn4"));
     auto* date = find<QLineEdit>(QStringLiteral("suiEdit2"));
     struct Case
     {
@@ -321,7 +329,7 @@ TEST_F(DocumentWindowTest, emptyFieldThatTheDrawnTemplateUsesIsAskedAboutFirst)
     writeRecord(
         QStringLiteral("[setup]\r\nedt1=王芳\r\nedt2=七年级\r\nedt3=2班\r\nedt6=40\r\nedt7=实验中学\r\n"
                        "edt8=语文\r\n"));
-    start();
+    startAndOpen();
     Dialogs::setNextAnswer(false);
     generate();
     EXPECT_EQ(Dialogs::takeShownTexts(),
@@ -340,7 +348,7 @@ TEST_F(DocumentWindowTest, shownDocumentIsSavedInTheFormatOfTheTypedSuffixAndPri
     writeFields();
     writeRecord(QStringLiteral("[setup]\r\nedt1=王芳\r\nedt2=七年级\r\nedt3=H班\r\nedt4=21\r\nedt5=19\r\n"
                                "edt6=40\r\nedt7=<实验>中学\r\nedt8=语文\r\n"));
-    start();
+    startAndOpen();
     auto* save = find<QPushButton>(QStringLiteral("xpbtn2"));
     auto* print = find<QPushButton>(QStringLiteral("xpbtn3"));
     EXPECT_EQ(save->text(), QStringLiteral("保存文档"));
@@ -397,7 +405,7 @@ TEST_F(DocumentWindowTest, shownDocumentIsSavedInTheFormatOfTheTypedSuffixAndPri
 
 TEST_F(DocumentWindowTest, moreDocumentsLinkOpensTheHelpBesideTheProgram)
 {
-    start();
+    startAndOpen();
     UrlRecorder desktop;
     QDesktopServices::setUrlHandler(QStringLiteral("file"), &desktop, "open");
     const auto unset = qScopeGuard([] { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); });

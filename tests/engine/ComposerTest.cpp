@@ -28,23 +28,33 @@ using TestSupport::gbk;
 
 namespace {
 
-struct Band
+struct Positions
 {
     int first;
     int last;
 };
 
 // The band every category draws from, in plan order; no band means no sentence of that category.
-using Plan = std::array<std::optional<Band>, kCategoryCount>;
+using Plan = std::array<std::optional<Positions>, kCategoryCount>;
 
-const Plan kStudentInNoSet = {Band{50, 99}, Band{25, 99}, Band{40, 99}, Band{45, 99},
-                              Band{30, 99}, std::nullopt, Band{60, 99}, Band{60, 99}};
+const Plan kStudentInNoSet = {Positions{50, 99}, Positions{25, 99}, Positions{40, 99}, Positions{45, 99},
+                              Positions{30, 99}, std::nullopt,      Positions{60, 99}, Positions{60, 99}};
 
-Plan planWith(std::initializer_list<std::pair<Category, Band>> changed)
+Plan planWith(std::initializer_list<std::pair<Category, Positions>> changed)
 {
     Plan plan = kStudentInNoSet;
     for (const auto& [category, band] : changed)
         plan[static_cast<std::size_t>(indexOf(category))] = band;
+    return plan;
+}
+
+// A good impression or top grades: the rules kept are praised from the stronger part of their bands.
+Plan strongPlanWith(std::initializer_list<std::pair<Category, Positions>> changed)
+{
+    Plan plan = planWith(changed);
+    plan[static_cast<std::size_t>(indexOf(Category::Discipline))] = Positions{25, 49};
+    plan[static_cast<std::size_t>(indexOf(Category::Classroom))] = Positions{40, 64};
+    plan[static_cast<std::size_t>(indexOf(Category::Homework))] = Positions{30, 54};
     return plan;
 }
 
@@ -59,9 +69,9 @@ const QList<MembershipCase>& membershipCases()
 {
     static const QList<MembershipCase> cases = {
         {QStringLiteral("普通"), {}, kStudentInNoSet},
-        {QStringLiteral("好印象"), {1}, planWith({{Category::Impression, {0, 24}}})},
+        {QStringLiteral("好印象"), {1}, strongPlanWith({{Category::Impression, {0, 24}}})},
         {QStringLiteral("差印象"), {2}, planWith({{Category::Impression, {25, 49}}})},
-        {QStringLiteral("好差印象"), {1, 2}, planWith({{Category::Impression, {0, 24}}})},
+        {QStringLiteral("好差印象"), {1, 2}, strongPlanWith({{Category::Impression, {0, 24}}})},
         {QStringLiteral("违校纪"), {3}, planWith({{Category::Discipline, {0, 24}}})},
         {QStringLiteral("违课纪"), {6}, planWith({{Category::Classroom, {0, 39}}})},
         {QStringLiteral("爱发言"), {4}, planWith({{Category::Speaking, {0, 44}}})},
@@ -69,13 +79,13 @@ const QList<MembershipCase>& membershipCases()
         {QStringLiteral("班干部"), {7}, planWith({{Category::Duty, {0, 39}}})},
         {QStringLiteral("优等生"),
          {8},
-         planWith({{Category::Grades, {0, 34}}, {Category::Expectation, {0, 34}}})},
+         strongPlanWith({{Category::Grades, {0, 34}}, {Category::Expectation, {0, 34}}})},
         {QStringLiteral("后进生"),
          {9},
          planWith({{Category::Grades, {35, 59}}, {Category::Expectation, {35, 59}}})},
         {QStringLiteral("优差生"),
          {8, 9},
-         planWith({{Category::Grades, {0, 34}}, {Category::Expectation, {0, 34}}})},
+         strongPlanWith({{Category::Grades, {0, 34}}, {Category::Expectation, {0, 34}}})},
     };
     return cases;
 }
@@ -218,9 +228,9 @@ TEST_F(ComposerTest, everyMembershipDrawsFromEveryBandOfItsPlanAndNothingElse)
     // Enough rounds that each edge of every band is drawn; a fixed seed keeps the outcome fixed.
     const CommentLibraries libraries = loadedLibraries();
     Composer composer(libraries, 20240611);
-    QHash<QString, std::array<Band, kCategoryCount>> drawnRange;
+    QHash<QString, std::array<Positions, kCategoryCount>> drawnRange;
     for (const MembershipCase& c : cases)
-        drawnRange[c.name].fill(Band{1000, -1});
+        drawnRange[c.name].fill(Positions{1000, -1});
     for (int round = 0; round < 1500; ++round) {
         const QList<IniDocument::Entry> comments = composer.compose(roster, sets);
         ASSERT_EQ(comments.size(), cases.size());
@@ -231,7 +241,7 @@ TEST_F(ComposerTest, everyMembershipDrawsFromEveryBandOfItsPlanAndNothingElse)
             EXPECT_EQ(parsed.prefixName, c.name);
             ASSERT_EQ(categoriesOf(parsed), categoriesIn(c.plan)) << c.name.toStdString();
             for (const DrawnSentence& sentence : parsed.sentences) {
-                Band& range = drawnRange[c.name][static_cast<std::size_t>(indexOf(sentence.category))];
+                Positions& range = drawnRange[c.name][static_cast<std::size_t>(indexOf(sentence.category))];
                 range.first = std::min(range.first, sentence.position);
                 range.last = std::max(range.last, sentence.position);
             }
@@ -315,6 +325,16 @@ TEST_F(ComposerTest, duplicatesAreWorkedPerOccurrenceAndCaseVariantsShareOneComm
     EXPECT_FALSE(file.contains(QStringLiteral("\r\n=")));
 }
 
+// The deck a plan's range is dealt from: the stronger part of a default band shares the band's deck.
+::Band deckBand(Category category, const Positions& range)
+{
+    const int size = range.last - range.first + 1;
+    const bool strongerPart = size == 25 && range.first > 0 &&
+                              (category == Category::Discipline || category == Category::Classroom ||
+                               category == Category::Homework);
+    return strongerPart ? ::Band{range.first, 100 - range.first, true, 25} : ::Band{range.first, size};
+}
+
 // The run as the record file once saw it: every comment stored and read back after each sentence.
 // Composing in memory must leave exactly this file.
 void composeStepByStep(const QStringList& roster, const QHash<QString, Plan>& planByFoldedName,
@@ -330,12 +350,12 @@ void composeStepByStep(const QStringList& roster, const QHash<QString, Plan>& pl
         for (const QString& name : roster) {
             if (name.isEmpty())
                 continue;
-            const std::optional<Band> band =
+            const std::optional<Positions> band =
                 planByFoldedName.value(NameList::foldName(name))[static_cast<std::size_t>(indexOf(category))];
             if (!band)
                 continue;
             const QString current = record.read(RecordFile::kCommentSection, name);
-            const int position = decks.draw(category, band->first, band->last - band->first + 1);
+            const int position = decks.draw(category, deckBand(category, *band));
             record.write(RecordFile::kCommentSection, name,
                          current + libraries.sentences(category)[position]);
         }
@@ -366,9 +386,9 @@ TEST_F(ComposerTest, runLeavesTheFileThatStoringEverySentenceWouldLeave)
         QStringLiteral("张三"),  QStringLiteral("李四"), QStringLiteral("Tom"), QString(),
         QStringLiteral("'Amy'"), QStringLiteral("张三"), QStringLiteral("tom")};
     const QHash<QString, Plan> planByFoldedName = {
-        {QStringLiteral("张三"), planWith({{Category::Impression, {0, 24}},
-                                           {Category::Grades, {35, 59}},
-                                           {Category::Expectation, {35, 59}}})},
+        {QStringLiteral("张三"), strongPlanWith({{Category::Impression, {0, 24}},
+                                                 {Category::Grades, {35, 59}},
+                                                 {Category::Expectation, {35, 59}}})},
         {QStringLiteral("李四"), planWith({{Category::Grades, {35, 59}}, {Category::Expectation, {35, 59}}})},
         {QStringLiteral("tom"), planWith({{Category::Duty, {0, 39}}})},
         {QStringLiteral("'amy'"), planWith({{Category::Duty, {0, 39}}})},
@@ -424,7 +444,7 @@ TEST_F(ComposerTest, classUsesEverySentenceOfABandBeforeRepeatingOne)
         ASSERT_EQ(comments.size(), classSize);
 
         for (const Category category : kAllCategories) {
-            const Band band = *cadrePlan[static_cast<std::size_t>(indexOf(category))];
+            const Positions band = *cadrePlan[static_cast<std::size_t>(indexOf(category))];
             const int bandSize = band.last - band.first + 1;
             QList<int> drawn; // in roster order
             for (const IniDocument::Entry& comment : comments) {
@@ -482,7 +502,7 @@ TEST(ComposerOnShippedLibraries, classOfFortyFiveWithoutMarksSharesNoSentenceWhe
         Composer(libraries, Composer::clockSeed()).compose(roster, StudentSets::read(IniDocument()));
 
     // The default bands of a student in no set; Grades and Expectation hold only 40, so they may repeat.
-    const QList<std::pair<Category, Band>> defaultBands = {
+    const QList<std::pair<Category, Positions>> defaultBands = {
         {Category::Impression, {50, 99}}, {Category::Discipline, {25, 99}}, {Category::Classroom, {40, 99}},
         {Category::Speaking, {45, 99}},   {Category::Homework, {30, 99}},
     };
@@ -504,7 +524,7 @@ TEST_F(ComposerTest, runReportsProgressBackingUpTheOldFileBeforeStoring)
     QList<int> progress;
     const CommentLibraries libraries = loadedLibraries();
     Composer(libraries, 5)
-        .run({QStringLiteral("张三"), QStringLiteral("李四")}, record, backupDirectory(),
+        .run({QStringLiteral("张三"), QStringLiteral("李四")}, record, backupDirectory(), {},
              [&](int percent) { progress.append(percent); });
 
     EXPECT_EQ(progress, (QList<int>{10, 20, 30, 40, 50, 60, 65, 70, 80, 90}));

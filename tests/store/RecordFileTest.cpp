@@ -150,3 +150,19 @@ TEST_F(RecordFileTest, fileThatIsNoTextIsReportedAndNeverWrittenInto)
     EXPECT_THROW(record.write(u"py", u"张三", u"张三："), VelmoraError);
     EXPECT_EQ(TestSupport::readFile(iniPath()), garbage);
 }
+
+// What a read or write remembered must never hide a change made since, by another copy or program.
+TEST_F(RecordFileTest, changesMadeElsewhereAreSeenAfterAWriteOrRead)
+{
+    record.write(u"py", u"张三", u"张三：好");
+    RecordFile(iniPath()).write(u"py", u"张三", u"张三：很好");
+    EXPECT_EQ(record.read(u"py", u"张三"), QStringLiteral("张三：很好")) << "another copy's write";
+
+    TestSupport::writeFile(iniPath(), gbk(QStringLiteral("[py]\r\n张三=张三：非常好\r\n")));
+    EXPECT_EQ(record.read(u"py", u"张三"), QStringLiteral("张三：非常好")) << "another program's edit";
+
+    const QByteArray garbage("\x00\x01\x80\xFF[py]\x00\x9A", 10);
+    TestSupport::writeFile(iniPath(), garbage);
+    EXPECT_THROW(record.write(u"py", u"张三", u"张三：非常好"), VelmoraError);
+    EXPECT_EQ(TestSupport::readFile(iniPath()), garbage);
+}

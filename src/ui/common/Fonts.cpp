@@ -4,17 +4,33 @@
 
 namespace Fonts {
 
+namespace {
+
+// The screen draws every classic face in one CJK sans family: each further family costs its font
+// files, their memory and font engines at start-up, and at screen sizes the faces differ little.
+const QStringList kScreenFamilies = {QStringLiteral("Noto Sans CJK SC"), QStringLiteral("WenQuanYi Zen Hei"),
+                                     QStringLiteral("Microsoft YaHei"), QStringLiteral("SimHei")};
+
+// Paper keeps the serif faces, where a printed comment is read at length.
+QStringList paperFamilies(const QString& family)
+{
+    if (family == kSong) {
+        return {QStringLiteral("Noto Serif CJK SC"), QStringLiteral("AR PL UMing CN"),
+                QStringLiteral("SimSun"), kScreenFamilies.front()};
+    }
+    if (family == kKai) {
+        return {QStringLiteral("AR PL UKai CN"), QStringLiteral("KaiTi"), QStringLiteral("STKaiti"),
+                QStringLiteral("Noto Serif CJK SC")};
+    }
+    return kScreenFamilies;
+}
+
+} // namespace
+
 void installSubstitutions()
 {
-    const QStringList hei = {QStringLiteral("Noto Sans CJK SC"), QStringLiteral("WenQuanYi Zen Hei"),
-                             QStringLiteral("Microsoft YaHei"), QStringLiteral("SimHei")};
-    const QStringList song = {QStringLiteral("Noto Serif CJK SC"), QStringLiteral("AR PL UMing CN"),
-                              QStringLiteral("SimSun"), QStringLiteral("Noto Sans CJK SC")};
-    const QStringList kai = {QStringLiteral("AR PL UKai CN"), QStringLiteral("KaiTi"),
-                             QStringLiteral("STKaiti"), QStringLiteral("Noto Serif CJK SC")};
-    QFont::insertSubstitutions(kHei, hei);
-    QFont::insertSubstitutions(kSong, song);
-    QFont::insertSubstitutions(kKai, kai);
+    for (const QString& family : {kHei, kSong, kKai})
+        QFont::insertSubstitutions(family, kScreenFamilies);
 }
 
 QFont applicationFont()
@@ -35,7 +51,7 @@ QFont font(const QString& family, int pixelSize, bool bold)
 QFont documentFont(const QString& family, qreal pointSize)
 {
     QFont f;
-    f.setFamilies(QFont::substitutes(family));
+    f.setFamilies(paperFamilies(family));
     f.setPointSizeF(pointSize);
     return f;
 }

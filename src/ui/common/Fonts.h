@@ -3,8 +3,9 @@
 #include <QFont>
 #include <QString>
 
-// The look of Velmora's windows is written with the classic Chinese face names; they are mapped to
-// the CJK fonts installed here, with fallbacks, once at start-up.
+// The look of Velmora's windows is written with the classic Chinese face names. On screen they all map
+// to one installed CJK sans family (installSubstitutions, once at start-up); paper keeps the serif
+// faces (documentFont).
 namespace Fonts {
 
 inline const QString kHei = QStringLiteral("黑体");

@@ -8,10 +8,11 @@
 #include "store/Comment.h"
 #include "store/NameList.h"
 #include "store/RecordBackup.h"
+#include "store/Roster.h"
 #include "store/SentenceSearch.h"
 #include "store/TermArchive.h"
-#include "store/Roster.h"
 #include "ui/common/Dialogs.h"
+#include "ui/common/DrawnIcon.h"
 #include "ui/common/Fonts.h"
 #include "ui/common/SelectionKeepingList.h"
 #include "ui/common/UiGuard.h"
@@ -19,6 +20,7 @@
 #include "ui/main/LibraryEditing.h"
 #include "ui/main/LibraryListDelegate.h"
 #include "ui/main/LibrarySearchBox.h"
+#include "ui/main/NotesPanel.h"
 #include "ui/main/PromoWindow.h"
 #include "ui/main/StudentList.h"
 #include "ui/output/OutputDialog.h"
@@ -30,6 +32,7 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QDir>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -46,15 +49,18 @@
 #include <QScreen>
 #include <QShortcut>
 #include <QStyle>
+#include <QStyleOptionButton>
+#include <QStylePainter>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTextCursor>
-#include <QVBoxLayout>
 #include <QTextDocument>
+#include <QVBoxLayout>
 
 namespace {
 
 const QColor kNavy(0x00, 0x00, 0x80);
+const QColor kPaleGrey(0xFA, 0xFA, 0xFA);
 
 // The picture panel: Velmora's own emblem, drawn rather than shipped as an image.
 class PicturePanel : public QWidget
@@ -83,21 +89,64 @@ protected:
     }
 };
 
+// A mode button: the platform's button with its picture and caption at the left, as in a menu.
+class ModeButton : public QPushButton
+{
+public:
+    ModeButton(DrawnIcon::Picture picture, const QString& caption, QWidget* parent)
+        : QPushButton(DrawnIcon::icon(picture), caption, parent)
+    {
+        QPalette navyText = palette();
+        navyText.setColor(QPalette::ButtonText, kNavy);
+        setPalette(navyText);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QStylePainter painter(this);
+        QStyleOptionButton option;
+        initStyleOption(&option);
+        painter.drawControl(QStyle::CE_PushButtonBevel, option);
+        constexpr int kIndent = 10;
+        constexpr int kGap = 4;
+        const QRect iconRect(kIndent, (height() - iconSize().height()) / 2, iconSize().width(),
+                             iconSize().height());
+        icon().paint(&painter, iconRect, Qt::AlignCenter, isEnabled() ? QIcon::Normal : QIcon::Disabled);
+        const QRect textRect = rect().adjusted(iconRect.right() + 1 + kGap, 0, 0, 0);
+        painter.drawItemText(textRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextShowMnemonic,
+                             option.palette, isEnabled(), text(), QPalette::ButtonText);
+    }
+};
+
+// A palette with the given text colour on the given background, for lists and the editor.
+QPalette textPalette(const QPalette& base, const QColor& text, const QColor& background = QColor())
+{
+    QPalette palette = base;
+    palette.setColor(QPalette::Text, text);
+    palette.setColor(QPalette::WindowText, text);
+    if (background.isValid()) {
+        palette.setColor(QPalette::Base, background);
+        palette.setColor(QPalette::Window, background);
+    }
+    return palette;
+}
+
 } // namespace
 
 MainWindow::MainWindow(const QString& dataDir, const QString& shippedDir, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
       m_dataDir(dataDir), m_shippedDir(shippedDir), m_recordFile(RecordFile::inDirectory(dataDir)),
-      m_libraries(dataDir)
+      m_settings(m_recordFile), m_notes(StudentNotes::inDirectory(dataDir)),
+      m_libraries(CompositionSettings::libraryDirectory(dataDir, m_settings.stage()))
 {
     setObjectName(QStringLiteral("TForm1"));
     setWindowTitle(QStringLiteral("Velmora V2020 01.01"));
     setFixedSize(824, 563);
     buildLayout();
 
-    // Manual mode on the first tab and the first step.
-    m_wizard->goToStep(1);
+    // Manual mode on the first tab; the wizard starts on its first step when it is built.
     m_libraryTabs->setCurrentIndex(0);
     setManualMode(true);
 
@@ -115,9 +164,10 @@ MainWindow::MainWindow(const QString& dataDir, const QString& shippedDir, QWidge
                       .arg(QDir::toNativeSeparators(m_recordFile.path()), m_recordProblemAtStart));
     }
     loadRoster();
-    m_wizard->loadMemberLabels(m_recordFile);
     loadLibraries();
-    createOtherWindows();
+    m_stageChoice->setCurrentIndex(static_cast<int>(m_settings.stage()));
+    connect(m_stageChoice, &QComboBox::activated, this,
+            [this](int index) { changeStage(static_cast<SchoolStage>(index)); });
     installShortcuts();
 
     if (const QScreen* screen = QGuiApplication::primaryScreen())
@@ -143,6 +193,7 @@ void MainWindow::buildLayout()
     workArea->setObjectName(QStringLiteral("Panel1"));
     workArea->setGeometry(217, 8, 593, 545);
     workArea->setFrameShape(QFrame::StyledPanel);
+    m_workArea = workArea;
 
     m_libraryArea = new QWidget(workArea);
     m_libraryArea->setGeometry(12, 6, 568, 262);
@@ -153,19 +204,13 @@ void MainWindow::buildLayout()
     libraryLayout->addWidget(buildSearchRow());
     libraryLayout->addWidget(tabs, 1);
 
-    m_wizard = new GenerationWizard(workArea);
-    m_wizard->setGeometry(12, 10, 568, 255);
-    connect(m_wizard, &GenerationWizard::chooseStudentsRequested, this,
-            [this](int set) { m_studentSetDialog->openForSet(set, roster()); });
-    connect(m_wizard, &GenerationWizard::compositionRequested, this, [this] { runComposition(); });
-
     m_studentList = new StudentList(workArea);
     m_studentList->setObjectName(QStringLiteral("suiListBox2"));
     // The line of how many comments are written takes the list's last rows.
     m_studentList->setGeometry(16, 276, 145, 235);
     m_studentList->setUniformItemSizes(true);
     m_studentList->setFont(Fonts::font(Fonts::kSong, 16));
-    m_studentList->setStyleSheet(QStringLiteral("QListWidget { background: #FAFAFA; color: navy; }"));
+    m_studentList->setPalette(textPalette(m_studentList->palette(), kNavy, kPaleGrey));
     connect(m_studentList, &QListWidget::itemSelectionChanged, this,
             [this] { UiGuard::run(this, [this] { displayComment(); }); });
 
@@ -174,23 +219,24 @@ void MainWindow::buildLayout()
     m_writtenCount->setGeometry(16, 513, 145, 20);
     m_writtenCount->setAlignment(Qt::AlignCenter);
     m_writtenCount->setFont(Fonts::font(Fonts::kSong, 13));
-    m_writtenCount->setStyleSheet(QStringLiteral("QLabel { color: #505050; }"));
+    m_writtenCount->setPalette(textPalette(m_writtenCount->palette(), QColor(0x50, 0x50, 0x50)));
 
     auto* editorFrame = new QFrame(workArea);
     editorFrame->setGeometry(168, 276, 409, 257);
     editorFrame->setFrameShape(QFrame::StyledPanel);
-    editorFrame->setStyleSheet(QStringLiteral("QFrame { background: #FAFAFA; }"));
+    editorFrame->setPalette(textPalette(editorFrame->palette(), kNavy, kPaleGrey));
+    editorFrame->setAutoFillBackground(true);
 
     m_commentEditor = new QPlainTextEdit(editorFrame);
     m_commentEditor->setObjectName(QStringLiteral("suiMemo1"));
-    m_commentEditor->setGeometry(16, 16, 385, 225);
+    m_commentEditor->setGeometry(8, 8, 233, 214);
     m_commentEditor->setFrameShape(QFrame::NoFrame);
     m_commentEditor->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     m_commentEditor->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     // A long comment scrolls, so its beginning with the name can be brought back into view.
     m_commentEditor->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_commentEditor->setFont(Fonts::font(Fonts::kKai, 17));
-    m_commentEditor->setStyleSheet(QStringLiteral("QPlainTextEdit { background: #FAFAFA; color: navy; }"));
+    m_commentEditor->setPalette(textPalette(m_commentEditor->palette(), kNavy, kPaleGrey));
     // A typed tab would go out in every export; as in the other boxes, Tab moves on. Pasted tabs stay.
     m_commentEditor->setTabChangesFocus(true);
     m_noStudentDocument = newCommentDocument();
@@ -198,9 +244,9 @@ void MainWindow::buildLayout()
 
     m_lastTermComment = new QLabel(editorFrame);
     m_lastTermComment->setObjectName(QStringLiteral("lblLastTerm"));
-    m_lastTermComment->setGeometry(16, 240, 270, 16);
+    m_lastTermComment->setGeometry(8, 222, 233, 16);
     m_lastTermComment->setFont(Fonts::font(Fonts::kSong, 12));
-    m_lastTermComment->setStyleSheet(QStringLiteral("QLabel { color: #806040; background: transparent; }"));
+    m_lastTermComment->setPalette(textPalette(m_lastTermComment->palette(), QColor(0x80, 0x60, 0x40)));
     // "上学期" is a link to the archived terms, shown read-only.
     connect(m_lastTermComment, &QLabel::linkActivated, this, [this] {
         if (!m_archiveWindow)
@@ -212,10 +258,16 @@ void MainWindow::buildLayout()
 
     m_characterCount = new QLabel(editorFrame);
     m_characterCount->setObjectName(QStringLiteral("lblCharacterCount"));
-    m_characterCount->setGeometry(16, 240, 385, 16);
+    m_characterCount->setGeometry(8, 238, 233, 16);
     m_characterCount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_characterCount->setFont(Fonts::font(Fonts::kSong, 12));
-    m_characterCount->setStyleSheet(QStringLiteral("QLabel { color: #808080; background: transparent; }"));
+    m_characterCount->setPalette(textPalette(m_characterCount->palette(), QColor(0x80, 0x80, 0x80)));
+    m_notesPanel = new NotesPanel(m_notes, editorFrame);
+    m_notesPanel->setGeometry(246, 4, 160, 250);
+    connect(m_notesPanel, &NotesPanel::insertRequested, this, [this](const QString& text) {
+        if (!m_commentEditor->isReadOnly())
+            m_commentEditor->insertPlainText(text);
+    });
     displayComment();
 }
 
@@ -225,33 +277,30 @@ QWidget* MainWindow::buildModeColumn()
     column->setObjectName(QStringLiteral("pnl1"));
     column->setFrameShape(QFrame::StyledPanel);
 
-    struct ModeButton
+    struct Mode
     {
         const char* name;
         QString caption;
-        QStyle::StandardPixmap icon;
+        DrawnIcon::Picture picture;
         int top;
     };
-    const ModeButton buttons[] = {
-        {"btn1", QStringLiteral("常规评语模式(&C)"), QStyle::SP_FileDialogDetailedView, 12},
-        {"btn2", QStringLiteral("自动生成模式(&Z)"), QStyle::SP_MediaPlay, 62},
-        {"btn3", QStringLiteral("学生名单管理(&M)"), QStyle::SP_FileDialogListView, 112},
-        {"btn4", QStringLiteral("输出学生评语(&S)"), QStyle::SP_DialogSaveButton, 162},
-        {"btn5", QStringLiteral("自动文案生成(&W)"), QStyle::SP_FileIcon, 212},
-        {"btn6", QStringLiteral("更多精彩软件(&G)"), QStyle::SP_DialogHelpButton, 262},
-        {"btnNewTerm", QStringLiteral("新学期(&X)"), QStyle::SP_FileDialogNewFolder, 312},
+    const Mode modes[] = {
+        // Spaced so that "撤销上次生成" still fits below them in the column.
+        {"btn1", QStringLiteral("常规评语模式(&C)"), DrawnIcon::Picture::Page, 12},
+        {"btn2", QStringLiteral("自动生成模式(&Z)"), DrawnIcon::Picture::Play, 64},
+        {"btn3", QStringLiteral("学生名单管理(&M)"), DrawnIcon::Picture::List, 116},
+        {"btn4", QStringLiteral("输出学生评语(&S)"), DrawnIcon::Picture::Save, 168},
+        {"btn5", QStringLiteral("自动文案生成(&W)"), DrawnIcon::Picture::Document, 220},
+        {"btn6", QStringLiteral("更多精彩软件(&G)"), DrawnIcon::Picture::Info, 272},
+        {"btnNewTerm", QStringLiteral("新学期(&X)"), DrawnIcon::Picture::Folder, 324},
     };
-    auto* modes = new QButtonGroup(column);
-    for (const ModeButton& b : buttons) {
-        auto* button = new QPushButton(style()->standardIcon(b.icon), b.caption, column);
-        button->setObjectName(QString::fromLatin1(b.name));
+    auto* modeGroup = new QButtonGroup(column);
+    for (const Mode& mode : modes) {
+        auto* button = new ModeButton(mode.picture, mode.caption, column);
+        button->setObjectName(QString::fromLatin1(mode.name));
         // Wide enough for the caption with its mnemonic, "(M)" and the like.
-        button->setGeometry(14, b.top, 173, 38);
+        button->setGeometry(14, mode.top, 173, 38);
         button->setFont(Fonts::font(Fonts::kHei, 16));
-        button->setStyleSheet(
-            QStringLiteral("QPushButton { color: navy; text-align: left; padding-left: 10px; }"
-                           "QPushButton:checked { background: #D6E2F8; border: 1px solid #4A6FB5; "
-                           "border-radius: 3px; }"));
         button->setIconSize(QSize(20, 20));
     }
     auto button = [column](const char* name) {
@@ -262,7 +311,7 @@ QWidget* MainWindow::buildModeColumn()
     m_automaticModeButton = button("btn2");
     for (QPushButton* mode : {m_manualModeButton, m_automaticModeButton}) {
         mode->setCheckable(true);
-        modes->addButton(mode);
+        modeGroup->addButton(mode);
     }
     connect(m_manualModeButton, &QPushButton::clicked, this, [this] { setManualMode(true); });
     connect(m_automaticModeButton, &QPushButton::clicked, this, [this] { setManualMode(false); });
@@ -279,21 +328,20 @@ QWidget* MainWindow::buildModeColumn()
         window->raise();
         window->activateWindow();
     };
-    connect(button("btn3"), &QPushButton::clicked, this, [this, showWindow] { showWindow(m_rosterDialog); });
-    connect(button("btn4"), &QPushButton::clicked, this, [this, showWindow] { showWindow(m_outputDialog); });
+    connect(button("btn3"), &QPushButton::clicked, this, [this, showWindow] { showWindow(rosterDialog()); });
+    connect(button("btn4"), &QPushButton::clicked, this, [this, showWindow] { showWindow(outputDialog()); });
     connect(button("btn5"), &QPushButton::clicked, this,
-            [this, showWindow] { showWindow(m_documentWindow); });
-    connect(button("btn6"), &QPushButton::clicked, this, [this, showWindow] { showWindow(m_promoWindow); });
+            [this, showWindow] { showWindow(documentWindow()); });
+    connect(button("btn6"), &QPushButton::clicked, this, [this, showWindow] { showWindow(promoWindow()); });
 
     // Offered once a generation of this session has a backup to go back to.
-    m_undoGenerationButton =
-        new QPushButton(style()->standardIcon(QStyle::SP_ArrowBack), QStringLiteral("撤销上次生成"), column);
+    m_undoGenerationButton = new ModeButton(DrawnIcon::Picture::Back, QStringLiteral("撤销上次生成"), column);
     m_undoGenerationButton->setObjectName(QStringLiteral("btnUndoGeneration"));
-    // Below the seven mode buttons, which are spaced to leave it room in the column.
-    m_undoGenerationButton->setGeometry(14, 362, 173, 38);
+    m_undoGenerationButton->setGeometry(14, 376, 173, 38);
     m_undoGenerationButton->setFont(Fonts::font(Fonts::kHei, 16));
-    m_undoGenerationButton->setStyleSheet(
-        QStringLiteral("QPushButton { color: #A00000; text-align: left; padding-left: 10px; }"));
+    QPalette darkRedText = m_undoGenerationButton->palette();
+    darkRedText.setColor(QPalette::ButtonText, QColor(0xA0, 0x00, 0x00));
+    m_undoGenerationButton->setPalette(darkRedText);
     m_undoGenerationButton->setIconSize(QSize(20, 20));
     m_undoGenerationButton->hide();
     connect(m_undoGenerationButton, &QPushButton::clicked, this, [this] { undoLastGeneration(); });
@@ -307,7 +355,14 @@ QWidget* MainWindow::buildLibraryTabs()
     m_libraryTabs->setObjectName(QStringLiteral("PageControl1"));
     m_libraryTabs->tabBar()->setFont(Fonts::font(Fonts::kHei, 15));
     m_libraryTabs->tabBar()->setExpanding(false);
-    m_libraryTabs->setStyleSheet(QStringLiteral("QTabBar::tab { color: navy; padding: 4px 12px; }"));
+    m_libraryTabs->tabBar()->setPalette(textPalette(m_libraryTabs->tabBar()->palette(), kNavy));
+
+    m_stageChoice = new QComboBox(m_libraryTabs);
+    m_stageChoice->setObjectName(QStringLiteral("cmbStage"));
+    for (const SchoolStage stage : kAllSchoolStages)
+        m_stageChoice->addItem(schoolStageInfo(stage).caption);
+    m_stageChoice->setToolTip(QStringLiteral("学段：评语库和评语字数随学段而定"));
+    m_libraryTabs->setCornerWidget(m_stageChoice, Qt::TopRightCorner);
 
     m_libraryMenu = new QMenu(this);
     m_libraryMenu->setObjectName(QStringLiteral("pm2"));
@@ -351,7 +406,7 @@ QWidget* MainWindow::buildLibraryTabs()
         auto* list = new SelectionKeepingList;
         list->setObjectName(QStringLiteral("libraryList%1").arg(indexOf(category)));
         list->setFont(Fonts::font(Fonts::kSong, 15));
-        list->setStyleSheet(QStringLiteral("QListWidget { color: #7200E3; }"));
+        list->setPalette(textPalette(list->palette(), QColor(0x72, 0x00, 0xE3)));
         list->setCursor(Qt::PointingHandCursor);
         // One-line rows: the list need not lay out every sentence to know its height.
         list->setUniformItemSizes(true);
@@ -534,7 +589,8 @@ void MainWindow::loadRoster()
     m_students = Roster::details(record, names);
     m_studentList->addItems(names);
     showCharacterCounts(record);
-    m_wizard->setRoster(names);
+    if (m_wizard)
+        m_wizard->setRoster(names);
     if (const qsizetype total = NameList::count(stored); total > names.size()) {
         Dialogs::message(this, QCoreApplication::applicationName(),
                          QStringLiteral("名单共有 %1 个姓名，只能显示前 %2 个；其余 %3 个学生没有显示，"
@@ -600,19 +656,67 @@ void MainWindow::refreshLibraryList(Category category)
     updateUsageMarks();
 }
 
-void MainWindow::createOtherWindows()
+GenerationWizard* MainWindow::wizard()
 {
-    m_studentSetDialog = new StudentSetDialog(m_recordFile, m_wizard, this);
-    m_rosterDialog = new RosterDialog(m_recordFile, this);
-    m_outputDialog = new OutputDialog(
-        m_recordFile, [this] { return roster(); }, this);
-    m_promoWindow = new PromoWindow(m_dataDir, this);
-    m_documentWindow = new DocumentWindow(
-        m_shippedDir, m_dataDir, m_recordFile, [this] { return m_outputDialog->dateText(); }, this);
-    // Stored as the teacher leaves a box, so a crash or a kill loses none of it.
-    const auto storeSetupNow = [this] { UiGuard::run(this, [this] { storeSetup(); }); };
-    connect(m_outputDialog, &OutputDialog::signatureEdited, this, storeSetupNow);
-    connect(m_documentWindow, &DocumentWindow::fieldsEdited, this, storeSetupNow);
+    if (!m_wizard) {
+        m_wizard = new GenerationWizard(m_workArea);
+        m_wizard->setGeometry(12, 10, 568, 255);
+        m_wizard->hide();
+        m_wizard->goToStep(1);
+        m_wizard->loadMemberLabels(m_recordFile);
+        m_wizard->setRoster(roster());
+        connect(m_wizard, &GenerationWizard::chooseStudentsRequested, this,
+                [this](int set) { studentSetDialog()->openForSet(set, roster()); });
+        connect(m_wizard, &GenerationWizard::compositionRequested, this, [this] { runComposition(); });
+    }
+    return m_wizard;
+}
+
+StudentSetDialog* MainWindow::studentSetDialog()
+{
+    if (!m_studentSetDialog)
+        m_studentSetDialog = new StudentSetDialog(m_recordFile, wizard(), this);
+    return m_studentSetDialog;
+}
+
+RosterDialog* MainWindow::rosterDialog()
+{
+    if (!m_rosterDialog)
+        m_rosterDialog = new RosterDialog(m_recordFile, this);
+    return m_rosterDialog;
+}
+
+OutputDialog* MainWindow::outputDialog()
+{
+    if (!m_outputDialog) {
+        m_outputDialog = new OutputDialog(
+            m_recordFile, [this] { return roster(); }, this);
+        connect(m_outputDialog, &OutputDialog::signatureEdited, this, [this] { storeSetupNow(); });
+    }
+    return m_outputDialog;
+}
+
+PromoWindow* MainWindow::promoWindow()
+{
+    if (!m_promoWindow)
+        m_promoWindow = new PromoWindow(m_dataDir, this);
+    return m_promoWindow;
+}
+
+DocumentWindow* MainWindow::documentWindow()
+{
+    if (!m_documentWindow) {
+        m_documentWindow = new DocumentWindow(
+            m_shippedDir, m_dataDir, m_recordFile, [this] { return outputDialog()->dateText(); }, this);
+        connect(m_documentWindow, &DocumentWindow::fieldsEdited, this, [this] { storeSetupNow(); });
+    }
+    return m_documentWindow;
+}
+
+// Stored as the teacher leaves a box, so a crash or a kill loses none of it.
+void MainWindow::storeSetupNow()
+{
+    UiGuard::run(this, [this] { storeSetup(); });
 }
 
 QStringList MainWindow::roster() const
@@ -632,7 +736,8 @@ void MainWindow::replaceRoster(const Students& students)
         m_studentList->addItems(Roster::entries(students));
     }
     showCharacterCounts(m_recordFile.load());
-    m_wizard->setRoster(Roster::entries(students));
+    if (m_wizard)
+        m_wizard->setRoster(Roster::entries(students));
     displayComment();
 }
 
@@ -665,6 +770,7 @@ void MainWindow::displayComment()
     QTextDocument*& document = name.isEmpty() ? m_noStudentDocument : m_commentDocuments[name];
     if (!document)
         document = newCommentDocument();
+    m_notesPanel->showStudent(name);
     if (m_commentEditor->document() != document) {
         const QSignalBlocker blocker(m_commentEditor);
         m_commentEditor->setDocument(document);
@@ -733,7 +839,8 @@ void MainWindow::showCharacterCounts(const IniDocument& record)
         const QString& comment = comments[row];
         item->setData(StudentList::kCharacterCountRole,
                       name.isEmpty() ? 0
-                                     : Comment::characterCount(name, Comment::displayText(name, comment)));
+                                     : Comment::characterCount(
+                                           Comment::body(name, Comment::displayText(name, comment))));
     }
     updateWrittenCount();
 }
@@ -756,8 +863,9 @@ void MainWindow::onEditorChanged()
 {
     updateCharacterCount();
     if (const QList<QListWidgetItem*> selected = m_studentList->selectedItems(); !selected.isEmpty()) {
-        selected.first()->setData(StudentList::kCharacterCountRole,
-                                  Comment::characterCount(currentStudent(), m_commentEditor->toPlainText()));
+        selected.first()->setData(
+            StudentList::kCharacterCountRole,
+            Comment::characterCount(Comment::body(currentStudent(), m_commentEditor->toPlainText())));
         updateWrittenCount();
     }
     const QString name = currentStudent();
@@ -770,9 +878,15 @@ void MainWindow::onEditorChanged()
 
 void MainWindow::updateCharacterCount()
 {
+    const int count =
+        Comment::characterCount(Comment::body(currentStudent(), m_commentEditor->toPlainText()));
+    const LengthRange target = m_settings.lengthTarget(m_settings.stage());
     m_characterCount->setText(
-        QStringLiteral("评语字数：%1")
-            .arg(Comment::characterCount(currentStudent(), m_commentEditor->toPlainText())));
+        QStringLiteral("评语字数：%1（%2–%3）").arg(count).arg(target.min).arg(target.max));
+    const bool outside = !currentStudent().isEmpty() && !target.contains(count);
+    m_characterCount->setStyleSheet(
+        outside ? QStringLiteral("QLabel { color: #D01010; background: transparent; }")
+                : QStringLiteral("QLabel { color: #808080; background: transparent; }"));
 }
 
 bool MainWindow::isManualMode() const
@@ -783,7 +897,10 @@ bool MainWindow::isManualMode() const
 void MainWindow::setManualMode(bool manual)
 {
     m_libraryArea->setVisible(manual);
-    m_wizard->setVisible(!manual);
+    if (!manual)
+        wizard()->show();
+    else if (m_wizard)
+        m_wizard->hide();
     m_manualModeButton->setChecked(manual);
     m_automaticModeButton->setChecked(!manual);
 }
@@ -871,10 +988,17 @@ void MainWindow::storeSetup()
     // The start-up said that this file is never written.
     if (!m_recordProblemAtStart.isEmpty())
         return;
-    QList<IniDocument::Entry> setup{{QStringLiteral("teacher"), m_outputDialog->signatureText()}};
-    const QStringList fields = m_documentWindow->fieldTexts();
-    for (qsizetype i = 0; i < fields.size(); ++i)
-        setup.append({QStringLiteral("edt%1").arg(i + 1), fields[i]});
+    // A window never opened still holds what it would have read from the record file at its start.
+    const IniDocument stored = m_recordFile.load();
+    auto setupValue = [&stored](const QString& key) { return stored.value(RecordFile::kSetupSection, key); };
+    const QString teacher = QStringLiteral("teacher");
+    QList<IniDocument::Entry> setup{
+        {teacher, m_outputDialog ? m_outputDialog->signatureText() : setupValue(teacher)}};
+    const QStringList fields = m_documentWindow ? m_documentWindow->fieldTexts() : QStringList();
+    for (int i = 0; i < DocumentWindow::kFieldCount; ++i) {
+        const QString key = QStringLiteral("edt%1").arg(i + 1);
+        setup.append({key, m_documentWindow ? fields[i] : setupValue(key)});
+    }
     m_recordFile.write(RecordFile::kSetupSection, setup);
 }
 
@@ -912,11 +1036,12 @@ void MainWindow::runComposition()
     }
     QString backup;
     const bool completed = UiGuard::run(this, [&] {
-        const auto progress = [this](int percent) { m_wizard->setProgress(percent); };
+        const auto progress = [this](int percent) { wizard()->setProgress(percent); };
         progress(0);
         Composer composer(m_libraries, Composer::clockSeed());
+        const CompositionRules rules{m_settings.lengthTarget(m_settings.stage()), m_notes.highlightsByName()};
         backup = composer.run(students, m_recordFile, QDir(m_dataDir).filePath(QStringLiteral("backup")),
-                              progress);
+                              rules, progress);
         // With a single entry the selection is left as it was; whoever is selected sees the new comment.
         if (m_studentList->count() >= 2) {
             const QSignalBlocker blocker(m_studentList);
@@ -953,7 +1078,8 @@ void MainWindow::undoLastGeneration()
             record, NameList::split(record.value(RecordFile::kRosterSection, RecordFile::kRosterKey))));
         if (row >= 0 && row < m_studentList->count())
             selectStudent(row);
-        m_wizard->loadMemberLabels(m_recordFile);
+        if (m_wizard)
+            m_wizard->loadMemberLabels(m_recordFile);
     });
     if (!restored)
         return;
@@ -961,6 +1087,19 @@ void MainWindow::undoLastGeneration()
     m_undoGenerationButton->hide();
     Dialogs::message(this, QCoreApplication::applicationName(),
                      QStringLiteral("评语已恢复为生成之前的样子。"), Dialogs::Icon::Information);
+}
+
+void MainWindow::changeStage(SchoolStage stage)
+{
+    UiGuard::run(this, [this, stage] {
+        // The libraries of the stage left are saved as at shut-down before the new stage's are shown.
+        m_libraries.saveAll();
+        m_settings.setStage(stage);
+        m_libraries = CommentLibraries(CompositionSettings::libraryDirectory(m_dataDir, stage));
+        loadLibraries();
+        updateCharacterCount();
+    });
+    m_stageChoice->setCurrentIndex(static_cast<int>(m_settings.stage()));
 }
 
 void MainWindow::bringToFront()

@@ -2,7 +2,9 @@
 
 #include "store/CommentLibraries.h"
 #include "store/RecordFile.h"
+#include "store/SchoolStage.h"
 #include "store/Student.h"
+#include "store/StudentNotes.h"
 
 #include <QHash>
 #include <QWidget>
@@ -16,6 +18,8 @@ class LibraryEditing;
 class LibrarySearchBox;
 class OutputDialog;
 class PromoWindow;
+class NotesPanel;
+class QComboBox;
 class QLabel;
 class QListWidget;
 class QMenu;
@@ -40,7 +44,9 @@ public:
     ~MainWindow() override;
 
     CommentLibraries& libraries() { return m_libraries; }
-    GenerationWizard* wizard() const { return m_wizard; }
+    // The wizard and the other windows are built the first time they are needed: most sessions open
+    // few of them, and start-up should not pay for the rest.
+    GenerationWizard* wizard();
 
     // The roster as the student list holds it, one entry per row.
     QStringList roster() const;
@@ -82,13 +88,20 @@ private:
     void loadLibraries();
     void reportUnwritableLibrary(Category category);
     void refreshLibraryList(Category category);
-    void createOtherWindows();
+    StudentSetDialog* studentSetDialog();
+    RosterDialog* rosterDialog();
+    OutputDialog* outputDialog();
+    PromoWindow* promoWindow();
+    DocumentWindow* documentWindow();
     void reconcileLibrariesWithDisk();
     void shutDown();
     // The signature and the document fields into the record file's setup section.
     void storeSetup();
+    void storeSetupNow();
     void runComposition();
     void undoLastGeneration();
+    // Saves the libraries in use, stores the stage and shows its libraries.
+    void changeStage(SchoolStage stage);
 
     // Each row's 字数, from one reading of the record file, and the line of how many are written.
     void showCharacterCounts(const IniDocument& record);
@@ -118,6 +131,8 @@ private:
     QString m_dataDir;
     QString m_shippedDir;
     RecordFile m_recordFile;
+    CompositionSettings m_settings;
+    StudentNotes m_notes;
     CommentLibraries m_libraries;
     Students m_students;
 
@@ -131,6 +146,9 @@ private:
     QWidget* m_libraryArea = nullptr; // the search row and the library tabs, shown in manual mode
     LibrarySearchBox* m_searchBox = nullptr;
     QLabel* m_writtenCount = nullptr;
+    NotesPanel* m_notesPanel = nullptr;
+    QComboBox* m_stageChoice = nullptr;
+    QWidget* m_workArea = nullptr;
     QTabWidget* m_libraryTabs = nullptr;
     QPushButton* m_manualModeButton = nullptr;
     QPushButton* m_automaticModeButton = nullptr;

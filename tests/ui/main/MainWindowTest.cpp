@@ -89,7 +89,8 @@ TEST_F(MainWindowTest, withNobodySelectedTheEditorTakesNoTypingUntilAStudentIsCh
     QTest::keyClicks(editor(), QStringLiteral("abc"));
     EXPECT_TRUE(editor()->toPlainText().isEmpty());
     EXPECT_EQ(editor()->placeholderText(), QStringLiteral("请先在左侧选择学生"));
-    EXPECT_EQ(find<QLabel>(QStringLiteral("lblCharacterCount"))->text(), QStringLiteral("评语字数：0"));
+    EXPECT_EQ(find<QLabel>(QStringLiteral("lblCharacterCount"))->text(),
+              QStringLiteral("评语字数：0（150–220）"));
     EXPECT_EQ(TestSupport::readFile(recordPath()), before);
 
     clickRow(studentList(), 0);
@@ -190,7 +191,6 @@ TEST_F(MainWindowTest, modeSwitchKeepsTabStepStudentAndText)
     writeRecord(kRosterOfTwo);
     start();
     auto* tabs = find<QTabWidget>(QStringLiteral("PageControl1"));
-    auto* wizard = find<QTabWidget>(QStringLiteral("PageControl2"));
     auto* manual = find<QPushButton>(QStringLiteral("btn1"));
     auto* automatic = find<QPushButton>(QStringLiteral("btn2"));
     EXPECT_TRUE(window().isManualMode());
@@ -204,6 +204,8 @@ TEST_F(MainWindowTest, modeSwitchKeepsTabStepStudentAndText)
     EXPECT_TRUE(automatic->isChecked() && !manual->isChecked());
     clickButton(QStringLiteral("btn2"));
     EXPECT_TRUE(automatic->isChecked()) << "pressing the active mode again keeps it";
+    auto* wizard = find<QTabWidget>(QStringLiteral("PageControl2"));
+    EXPECT_EQ(wizard->currentIndex(), 0);
     clickTab(wizard, 4);
     clickButton(QStringLiteral("btn1"));
     clickButton(QStringLiteral("btn2"));
@@ -266,6 +268,7 @@ TEST_F(MainWindowTest, shutDownSavesLibrariesThenSetupFromOpenWindows)
     TestSupport::writeFile(filePath(QStringLiteral("chen.dat")), gbk(QStringLiteral("甲。\n乙。")));
     start();
     clickButton(QStringLiteral("btn4"));
+    clickButton(QStringLiteral("btn5"));
     // The roster dialog has a suiEdit1 of its own.
     auto* signature =
         find<QWidget>(QStringLiteral("TForm4"))->findChild<QLineEdit*>(QStringLiteral("suiEdit1"));
@@ -282,6 +285,20 @@ TEST_F(MainWindowTest, shutDownSavesLibrariesThenSetupFromOpenWindows)
     EXPECT_TRUE(
         TestSupport::readFile(recordPath())
             .contains(gbk(QStringLiteral("teacher=李老师\r\nedt7=第一中学\r\nedt1=\r\nedt2=七年级\r\n"))));
+}
+
+TEST_F(MainWindowTest, windowsNeverOpenedAreNotBuiltAndShutDownKeepsTheirStoredSetup)
+{
+    const QString setup = QStringLiteral("[setup]\r\nteacher=王老师\r\nedt7=第一中学\r\n");
+    writeRecord(setup);
+    start();
+    for (const char* name : {"PageControl2", "TForm2", "TForm3", "TForm4", "TForm7", "PromoWindow"})
+        EXPECT_EQ(window().findChild<QWidget*>(QString::fromLatin1(name)), nullptr) << name;
+
+    EXPECT_TRUE(close());
+    EXPECT_TRUE(TestSupport::readFile(recordPath())
+                    .contains(gbk(QStringLiteral("teacher=王老师\r\nedt7=第一中学\r\nedt1=\r\n"))));
+    EXPECT_EQ(recordValue(QStringLiteral("setup"), QStringLiteral("edt8")), QString());
 }
 
 TEST_F(MainWindowTest, readOnlyRecordFileKeepsTheWindowOpenAndClosingAgainRetries)

@@ -112,7 +112,10 @@ TEST_F(ManualCommentingTest, everyKeystrokeIsStoredAtOnce)
     typeChinese(QStringLiteral("踏实"));
     EXPECT_EQ(stored(QStringLiteral("张三")), QStringLiteral("张三：认真\n踏实"))
         << "line breaks read back whole";
-    EXPECT_EQ(find<QLabel>(QStringLiteral("lblCharacterCount"))->text(), QStringLiteral("评语字数：4"));
+    // The counter shows the stage's range and turns red outside it.
+    QLabel* counter = find<QLabel>(QStringLiteral("lblCharacterCount"));
+    EXPECT_EQ(counter->text(), QStringLiteral("评语字数：4（150–220）"));
+    EXPECT_TRUE(counter->styleSheet().contains(QStringLiteral("#D01010")));
 
     editor()->clear();
     EXPECT_EQ(stored(QStringLiteral("张三")), QString());

@@ -29,6 +29,12 @@ protected:
     }
     QString comment(const char* name) { return recordValue(QStringLiteral("py"), QString::fromUtf8(name)); }
     GenerationWizard* wizard() { return window().wizard(); }
+    // Starts Velmora and switches to automatic mode, which builds the wizard.
+    void startInAutomaticMode()
+    {
+        start();
+        clickButton(QStringLiteral("btn2"));
+    }
     StudentSetDialog* dialog() { return find<StudentSetDialog>(QStringLiteral("TForm2")); }
     QListWidget* selectionList() { return dialog()->selectionList(); }
     QStringList selectedNames() { return selectedRowTexts(selectionList()); }
@@ -46,7 +52,7 @@ protected:
 
 TEST_F(WizardTest, nextButtonsWalkTheSevenStepsWithTheirTitles)
 {
-    start();
+    startInAutomaticMode();
     clickButton(QStringLiteral("btn2"));
     EXPECT_EQ(wizard()->step(), 1);
     for (int step = 1; step < GenerationWizard::kStepCount; ++step) {
@@ -61,7 +67,7 @@ TEST_F(WizardTest, nextButtonsWalkTheSevenStepsWithTheirTitles)
 TEST_F(WizardTest, confirmingASelectionSetsTheLabelAndWritesAllNineSets)
 {
     writeRecord(QStringLiteral("[md]\r\nmd=张三 李四 王五 赵六\r\n[xs]\r\n9=赵六 \r\n"));
-    start();
+    startInAutomaticMode();
     chooseFor(1, [&] {
         EXPECT_TRUE(selectedNames().isEmpty());
         clickRow(selectionList(), 3);
@@ -82,7 +88,7 @@ TEST_F(WizardTest, confirmingASelectionSetsTheLabelAndWritesAllNineSets)
 TEST_F(WizardTest, dialogPreselectsStoredMembersFirstEntryIgnoringCase)
 {
     writeRecord(QStringLiteral("[md]\r\nmd=Tom 李四 tom 王五\r\n[xs]\r\n4=TOM 王五 离校生 \r\n"));
-    start();
+    startInAutomaticMode();
     chooseFor(4, [&] {
         ASSERT_EQ(selectionList()->count(), 4);
         EXPECT_EQ(selectedNames(), (QStringList{QStringLiteral("Tom"), QStringLiteral("王五")}));
@@ -94,7 +100,7 @@ TEST_F(WizardTest, dialogPreselectsStoredMembersFirstEntryIgnoringCase)
 TEST_F(WizardTest, emptyConfirmationEmptiesTheSetOnlyAfterAskingAndClosingLeavesItAlone)
 {
     writeRecord(QStringLiteral("[md]\r\nmd=张三 李四\r\n[xs]\r\n2=张三 \r\n"));
-    start();
+    startInAutomaticMode();
     const QByteArray before = TestSupport::readFile(recordPath());
     bool stayedOpen = false;
     chooseFor(2, [&] {
@@ -155,7 +161,7 @@ TEST_F(WizardTest, aClassOf45ShowsEveryNameWholeWithTheCountAndScrolls)
 TEST_F(WizardTest, membersWhoLeftTheRosterAreNotShownAndLeaveTheSetAtTheNextConfirmation)
 {
     writeRecord(QStringLiteral("[md]\r\nmd=张三 李四\r\n[xs]\r\n1=张三 离校生 李四 \r\n8=离校生 \r\n"));
-    start();
+    startInAutomaticMode();
     auto* members = find<QListWidget>(QStringLiteral("memberLabel1"));
     EXPECT_EQ(rowTexts(members), (QStringList{QStringLiteral("张三"), QStringLiteral("李四")}));
     EXPECT_EQ(find<QLabel>(QStringLiteral("memberCount8"))->text(), QStringLiteral("共 0 人"));
@@ -179,7 +185,8 @@ TEST_F(WizardTest, membersWhoLeftTheRosterAreNotShownAndLeaveTheSetAtTheNextConf
 
     chooseFor(8, [&] {
         clickRow(selectionList(), 1);
-        clickButton(QStringLiteral("btnConfirm"));
+        // The roster dialog, built first, has a button of the same name.
+        click(dialog()->findChild<QPushButton*>(QStringLiteral("btnConfirm")));
     });
     EXPECT_EQ(recordValue(QStringLiteral("xs"), QStringLiteral("8")), QStringLiteral("王五"));
 }
@@ -214,7 +221,7 @@ TEST_F(WizardTest, stepSevenSumsUpTheSetsAndListsContradictionsBeforeTheRun)
 TEST_F(WizardTest, writeFailureKeepsTheDialogOpen)
 {
     writeRecord(QStringLiteral("[md]\r\nmd=张三 李四\r\n"));
-    start();
+    startInAutomaticMode();
     if (!TestSupport::makeImmutable(recordPath(), true))
         GTEST_SKIP() << "file system without the immutable attribute";
     bool stayedOpen = false;
@@ -234,7 +241,7 @@ TEST_F(WizardTest, stepSevenComposesTheClassAndReturnsToManualModeOnTheFirstStud
 {
     writeRecord(
         QStringLiteral("[md]\r\nmd=张三 李四\r\n[py]\r\n张三=张三：手写的旧评语\r\n[xs]\r\n7=李四 \r\n"));
-    start();
+    startInAutomaticMode();
     clickButton(QStringLiteral("btn2"));
     clickTab(wizard(), 6);
     Dialogs::setNextChoice(1);
@@ -291,7 +298,7 @@ TEST_F(WizardTest, failedRunStoresNothingAndStaysInAutomaticMode)
 TEST_F(WizardTest, oneStudentClassShowsTheComposedCommentSoTypingContinuesIt)
 {
     writeRecord(QStringLiteral("[md]\r\nmd=张三\r\n[py]\r\n张三=张三：旧评语\r\n"));
-    start();
+    startInAutomaticMode();
     auto* students = find<QListWidget>(QStringLiteral("suiListBox2"));
     clickRow(students, 0);
     clickButton(QStringLiteral("btn2"));

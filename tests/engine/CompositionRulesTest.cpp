@@ -1,0 +1,192 @@
+#include "engine/Composer.h"
+
+#include "store/Comment.h"
+#include "store/CommentLibraries.h"
+#include "store/NameList.h"
+
+#include "support/TestSupport.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using TestSupport::gbk;
+
+namespace {
+
+const QStringList kStockWords = {QStringLiteral("聪明"), QStringLiteral("认真"), QStringLiteral("有想法"),
+                                 QStringLiteral("收获")};
+const QStringList kOpenings = {QStringLiteral("你在"), QStringLiteral("课上"), QStringLiteral("老师"),
+                               QStringLiteral("同学"), QStringLiteral("平时")};
+
+// Sentences of 8 to 40 characters with few openings, stock words in half of them and "首先，" before
+// every third Impression line: a library on which every rule has work to do.
+QString fixtureSentence(Category category, int position)
+{
+    const int c = indexOf(category);
+    QString sentence = kOpenings[(position * 7 + c) % kOpenings.size()];
+    if ((position + c) % 2 == 0)
+        sentence += kStockWords[(position / 2 + c) % kStockWords.size()];
+    const int length = 8 + (position * 13 + c * 5) % 33;
+    while (sentence.size() < length - 1)
+        sentence += QChar(static_cast<char16_t>(u'学' + (position + sentence.size()) % 7));
+    if (category == Category::Impression && position % 3 == 0)
+        sentence.prepend(QStringLiteral("首先，"));
+    return sentence + u'。';
+}
+
+class CompositionRulesTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        for (const Category category : kAllCategories) {
+            QStringList sentences;
+            for (int i = 0; i < categoryInfo(category).requiredCount; ++i)
+                sentences.append(fixtureSentence(category, i));
+            TestSupport::writeFile(QDir(dir.path()).filePath(categoryInfo(category).fileName),
+                                   LibraryFormat::serialize(sentences));
+        }
+        ASSERT_TRUE(libraries.loadAll().isEmpty());
+    }
+
+    // A class of `size` students who all belong to `sets`.
+    static StudentSets classIn(const QList<int>& sets, int size, QStringList& roster)
+    {
+        roster.clear();
+        for (int i = 0; i < size; ++i)
+            roster.append(QStringLiteral("学生%1").arg(i));
+        IniDocument record;
+        for (const int set : sets)
+            record.setValue(u"xs", QString::number(set), NameList::joinSet(roster));
+        return StudentSets::read(record);
+    }
+
+    // The sentences of a comment after the name prefix.
+    QStringList sentencesOf(const QString& name, const QString& comment) const
+    {
+        QStringList sentences = Comment::body(name, comment).toString().split(u'。', Qt::SkipEmptyParts);
+        for (QString& sentence : sentences)
+            sentence += u'。';
+        return sentences;
+    }
+
+    QTemporaryDir dir;
+    CommentLibraries libraries{dir.path()};
+};
+
+const QList<QList<int>> kProfiles = {
+    {}, {1, 8}, {1, 4, 7, 8}, {2, 3, 5, 6, 9}, {3, 4, 6}, {5, 8}, {7}, {2, 9},
+};
+
+TEST_F(CompositionRulesTest, everyCommentLandsInItsStagesLengthRange)
+{
+    for (const SchoolStage stage : kAllSchoolStages) {
+        const LengthRange range = schoolStageInfo(stage).defaultLength;
+        for (const QList<int>& profile : kProfiles) {
+            SCOPED_TRACE(::testing::Message() << schoolStageInfo(stage).key.toStdString() << " profile of "
+                                              << profile.size() << " sets");
+            QStringList roster;
+            const StudentSets sets = classIn(profile, 1000, roster);
+            const QList<IniDocument::Entry> comments =
+                Composer(libraries, 7 + profile.size()).compose(roster, sets, {range, {}});
+            for (const auto& [name, comment] : comments) {
+                const int length = Comment::characterCount(Comment::body(name, comment));
+                ASSERT_TRUE(range.contains(length)) << length << " " << comment.toStdString();
+            }
+        }
+    }
+}
+
+TEST_F(CompositionRulesTest, noCommentRepeatsAStockWordOrOpensTwoNeighboursAlike)
+{
+    for (const QList<int>& profile : kProfiles) {
+        QStringList roster;
+        const StudentSets sets = classIn(profile, 1000, roster);
+        for (const auto& [name, comment] :
+             Composer(libraries, 11).compose(roster, sets, {LengthRange{120, 220}, {}})) {
+            for (const QString& word : kStockWords)
+                ASSERT_LE(comment.count(word), 1) << comment.toStdString();
+            const QStringList sentences = sentencesOf(name, comment);
+            for (qsizetype i = 1; i < sentences.size(); ++i)
+                ASSERT_NE(sentences[i - 1].first(2), sentences[i].first(2)) << comment.toStdString();
+        }
+    }
+}
+
+TEST_F(CompositionRulesTest, atMostOneCommentInFiveOpensWithFirstly)
+{
+    for (const int size : {4, 45, 1000}) {
+        QStringList roster;
+        const StudentSets sets = classIn({}, size, roster);
+        int opening = 0;
+        for (const auto& [name, comment] : Composer(libraries, 3).compose(roster, sets)) {
+            const QStringList sentences = sentencesOf(name, comment);
+            opening += sentences.first().startsWith(QStringLiteral("首先"));
+            for (qsizetype i = 1; i < sentences.size(); ++i)
+                EXPECT_FALSE(sentences[i].contains(QStringLiteral("首先"))) << comment.toStdString();
+        }
+        EXPECT_LE(opening, size / 5) << size;
+        // The share is used, not avoided: a third of the lines open with "首先，".
+        EXPECT_GE(opening, size / 10) << size;
+    }
+}
+
+TEST_F(CompositionRulesTest, highlightsStandWholeAsTheSecondSentence)
+{
+    QStringList roster;
+    const StudentSets sets = classIn({7}, 3, roster);
+    CompositionRules rules;
+    rules.highlights[NameList::foldName(roster[0])] = {QStringLiteral("你当上了数学课代表，作业收发及时。"),
+                                                       QStringLiteral("运动会800米跑了第二名！")};
+    rules.highlights[NameList::foldName(roster[1])] = {QStringLiteral("本学期当选区三好学生")};
+    const QList<IniDocument::Entry> comments = Composer(libraries, 5).compose(roster, sets, rules);
+
+    const QList<QStringList> expected = {
+        {QStringLiteral("这学期，你当上了数学课代表，作业收发及时；运动会800米跑了第二名。")},
+        {QStringLiteral("本学期当选区三好学生。")},
+        {},
+    };
+    for (qsizetype i = 0; i < comments.size(); ++i) {
+        const QStringList sentences = sentencesOf(comments[i].first, comments[i].second);
+        // Eight sentences of the plan for a cadre, and the note sentence after the first.
+        ASSERT_EQ(sentences.size(), 8 + expected[i].size()) << comments[i].second.toStdString();
+        if (!expected[i].isEmpty()) {
+            EXPECT_EQ(sentences[1], expected[i].first());
+        }
+        for (qsizetype s = 0; s < sentences.size(); ++s) {
+            if (expected[i].isEmpty() || s != 1) {
+                EXPECT_FALSE(sentences[s].contains(QStringLiteral("学期"))) << sentences[s].toStdString();
+            }
+        }
+    }
+}
+
+TEST_F(CompositionRulesTest, redrawingASentenceTakesAnotherOfItsBandAndLeavesTheRest)
+{
+    QStringList roster;
+    const StudentSets sets = classIn({3}, 1, roster);
+    Composer composer(libraries, 9);
+    const QString comment = composer.compose(roster, sets).first().second;
+    const QStringList sentences = sentencesOf(roster[0], comment);
+    // The Discipline sentence of a student lax in school rules: positions 0 to 24.
+    const qsizetype start = comment.indexOf(sentences[1]);
+    for (int round = 0; round < 20; ++round) {
+        const std::optional<SentenceRedraw> redraw =
+            composer.redrawSentence(roster[0], comment, start + 2, sets);
+        ASSERT_TRUE(redraw);
+        EXPECT_EQ(redraw->start, start);
+        EXPECT_EQ(redraw->length, sentences[1].size());
+        const int position =
+            static_cast<int>(libraries.sentences(Category::Discipline).indexOf(redraw->replacement));
+        EXPECT_GE(position, 0);
+        EXPECT_LT(position, 25);
+        EXPECT_NE(redraw->replacement, sentences[1]);
+    }
+    // The teacher's own words have no band.
+    const QString edited = comment + QStringLiteral("老师自己写的一句话。");
+    EXPECT_FALSE(composer.redrawSentence(roster[0], edited, edited.size() - 3, sets));
+}
+
+} // namespace
