@@ -141,4 +141,3 @@ TEST_F(DataLocationTest, aReadOnlyPortableFolderBringsItsClassToTheDataFolder)
     EXPECT_EQ(readFile(in(userDataDir(), QStringLiteral("zuoy.dat"))),
               readFile(in(programDir(), QStringLiteral("zuoy.dat"))));
 }
-

@@ -12,9 +12,18 @@ TEST(SentenceSearch, findsTextOrPinyinInitials)
     };
     const QString sentence = QStringLiteral("你上课认真听讲，作业Word版也按时交。");
     const Case cases[] = {
-        {"认真", true}, {" 认真 ", true}, {"rz", true},    {"RZTJ", true}, {"zyw", true}, // Latin letter as
-                                                                                          // itself
-        {"word", true}, {"rt", false},    {"认听", false}, {"sk", true},   {"r z", false}, {"", true},
+        {"认真", true},
+        {" 认真 ", true},
+        {"rz", true},
+        {"RZTJ", true},
+        {"zyw", true}, // Latin letter as
+                       // itself
+        {"word", true},
+        {"rt", false},
+        {"认听", false},
+        {"sk", true},
+        {"r z", false},
+        {"", true},
     };
     for (const Case& c : cases)
         EXPECT_EQ(SentenceSearch::matches(sentence, QString::fromUtf8(c.query)), c.matches) << c.query;
