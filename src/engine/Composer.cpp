@@ -8,6 +8,7 @@
 #include "store/NameList.h"
 #include "store/RecordBackup.h"
 #include "store/RecordFile.h"
+#include "store/SentenceBands.h"
 #include "store/TermArchive.h"
 #include "store/VelmoraError.h"
 
@@ -54,25 +55,12 @@ std::optional<Band> bandFor(Category category, const StudentSets& sets, QStringV
 // Every band of a category, for a sentence that stands in a comment outside the student's own band.
 QList<Band> bandsOf(Category category)
 {
-    switch (category) {
-    case Category::Impression:
-        return {{0, 25}, {25, 25}, {50, 50}};
-    case Category::Discipline:
-        return {{0, 25}, {25, 75}};
-    case Category::Classroom:
-        return {{0, 40}, {40, 60}};
-    case Category::Speaking:
-        return {{0, 45}, {45, 55}};
-    case Category::Homework:
-        return {{0, 30}, {30, 70}};
-    case Category::Duty:
-        return {{0, 40}};
-    case Category::Grades:
-    case Category::Expectation:
-        return {{0, 35}, {35, 25}, {60, 40}};
+    QList<Band> bands;
+    for (const SentenceBand& band : SentenceBands::of(category, categoryInfo(category).requiredCount)) {
+        if (!band.isHandPick())
+            bands.append({band.first, band.size});
     }
-    Q_UNREACHABLE();
-    return {};
+    return bands;
 }
 
 // Words that a teacher notices when they come twice in one comment.

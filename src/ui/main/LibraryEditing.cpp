@@ -8,22 +8,14 @@
 #include <QAction>
 #include <QMenu>
 
+#include <algorithm>
+
 namespace {
 
-bool isBlankOrControl(QChar c)
+// A sentence of nothing but blanks and control characters is no sentence.
+bool isBlank(const QString& text)
 {
-    return c.unicode() <= u' ';
-}
-
-QString trimBlanksAndControls(const QString& text)
-{
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && isBlankOrControl(text[begin]))
-        ++begin;
-    while (end > begin && isBlankOrControl(text[end - 1]))
-        --end;
-    return text.sliced(begin, end - begin);
+    return std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() <= u' '; });
 }
 
 } // namespace
@@ -105,7 +97,7 @@ void LibraryEditing::add(int bandFirst)
     const std::optional<QString> text =
         Dialogs::getText(m_window, QStringLiteral("添加评语"),
                          QStringLiteral("请输入要添加到“%1”的评语").arg(band.kindLabel()), QString());
-    if (!text || trimBlanksAndControls(*text).isEmpty())
+    if (!text || isBlank(*text))
         return;
     int givingWay = -1;
     if (!band.isHandPick()) {
@@ -188,7 +180,7 @@ void LibraryEditing::reword()
     const std::optional<QString> answer =
         Dialogs::getText(m_window, QStringLiteral("设置评语 "), QStringLiteral("请设置评语内容    "),
                          m_libraries.sentences(category).value(row));
-    if (!answer || trimBlanksAndControls(*answer).isEmpty())
+    if (!answer || isBlank(*answer))
         return;
     run([&] { m_editor.reword(category, row, *answer); });
 }
