@@ -112,7 +112,7 @@ velmora() {
   cmake -S "$root" -B "$out/host" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELMORA_BUILD_TESTS=OFF \
     -DVELMORA_BUILD_BENCH=OFF >/dev/null
   cmake --build "$out/host" --target make_template_database
-  "$qt/bin/qt-cmake" -S "$root" -B "$out/velmora" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+  PKG_CONFIG_LIBDIR=$prefix/lib/pkgconfig "$qt/bin/qt-cmake" -S "$root" -B "$out/velmora" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
     -DCMAKE_BUILD_TYPE=Release -DVELMORA_BUILD_TESTS=OFF -DVELMORA_BUILD_BENCH=OFF \
     -DVELMORA_HOST_TEMPLATE_TOOL="$out/host/tools/make_template_database" \
     -DPKG_CONFIG_EXECUTABLE=/usr/bin/pkg-config
