@@ -1,8 +1,15 @@
 #!/usr/bin/env bash
 # Velmora's one entry point on Debian 12: installs what is missing, builds, then starts Velmora
-# ("start"), runs every test ("test") or makes the Debian package and checks it ("package").
+# ("start"), runs every test ("test") or makes the Debian package and checks it ("package");
+# "windows" cross-builds the Windows zip and installer, "windows-test" tries them under Wine.
 set -euo pipefail
 cd "$(dirname "$0")"
+
+# The Windows build and its test under Wine have their own scripts: they install and cache other things.
+case "${1:-}" in
+  windows) exec packaging/windows/cross-build.sh all ;;
+  windows-test) exec packaging/windows/wine-test.sh ;;
+esac
 
 packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev
           libsqlite3-dev libgtest-dev libbenchmark-dev fonts-noto-cjk fonts-arphic-ukai e2fsprogs
@@ -34,5 +41,5 @@ case "${1:-start}" in
     (cd build && cpack)
     # Errors fail the package; warnings and notes are shown.
     lintian --fail-on error build/velmora_*_amd64.deb ;;
-  *) echo "usage: $0 [start|test|package]" >&2; exit 2 ;;
+  *) echo "usage: $0 [start|test|package|windows|windows-test]" >&2; exit 2 ;;
 esac

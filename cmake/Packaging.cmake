@@ -1,13 +1,8 @@
 # Installing Velmora like any desktop program, and the Debian package made from that install.
 #
-#   cmake --install build [--prefix DIR]   the program, its shipped files, menu entry, icon, metainfo
+#   cmake --install build [--prefix DIR]   the program and its shipped files (InstallProgram.cmake),
+#                                          menu entry, icon, metainfo
 #   cd build && cpack                      velmora_<version>_amd64.deb
-
-install(TARGETS velmora RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-# Read-only templates: each teacher's data folder is filled from them at the first start.
-install(DIRECTORY ${CMAKE_SOURCE_DIR}/data/ DESTINATION ${VELMORA_SHIPPED_INSTALL_DIR})
-# The template database is made by the build from its text sources.
-install(FILES ${VELMORA_PROGRAM_DIR}/piyu.dat DESTINATION ${VELMORA_SHIPPED_INSTALL_DIR})
 
 install(FILES ${CMAKE_SOURCE_DIR}/packaging/velmora.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications RENAME ${VELMORA_APP_ID}.desktop)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QtGlobal>
 
 // Holds a file for this process alone while the object lives: anyone else asking for the same lock,
 // another process or another opener in this one, is refused. The system drops the lock when its
@@ -23,5 +24,5 @@ public:
     Result tryLock(const QString& path, QString* reason);
 
 private:
-    int m_descriptor = -1;
+    qintptr m_file = -1; // the open file: a descriptor or a handle
 };

@@ -5,7 +5,8 @@
 class QSocketNotifier;
 
 // The desktop session ends a program that is still open at log-out or shut-down with SIGTERM; a
-// terminal sends SIGINT or SIGHUP. Each becomes `requested` on the event loop, so that the program
+// terminal sends SIGINT or SIGHUP; Windows asks through the program's windows. Each becomes
+// `requested` on the event loop, so that the program
 // can close as through its close box and save what is saved only then. Create one, early.
 class TerminationRequests : public QObject
 {

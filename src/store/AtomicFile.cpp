@@ -1,5 +1,6 @@
 #include "store/AtomicFile.h"
 
+#include "platform/DiskSync.h"
 #include "store/VelmoraError.h"
 
 #include <QDir>
@@ -12,48 +13,18 @@
 #include <filesystem>
 #include <system_error>
 
-#ifdef Q_OS_UNIX
-#include <fcntl.h>
-#include <unistd.h>
-#endif
-
 namespace {
 
 // The temporary copy carries our own mark, so that leftovers are recognised without ever touching a
 // teacher's "dezod.ini.backup".
 const QString kTemporaryMark = QStringLiteral(".velmora-");
 
-bool syncFile(QFileDevice& file)
-{
-    if (!file.flush())
-        return false;
-#ifdef Q_OS_UNIX
-    return ::fsync(file.handle()) == 0;
-#else
-    return true;
-#endif
-}
-
-// Without this a power cut after the rename may bring back the old directory entry.
-void syncDirectory(const QString& directory)
-{
-#ifdef Q_OS_UNIX
-    const int fd = ::open(QFile::encodeName(directory).constData(), O_RDONLY | O_DIRECTORY);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
-#else
-    Q_UNUSED(directory);
-#endif
-}
-
 bool writeInPlace(const QString& path, QByteArrayView data, QString* error)
 {
     QFile file(path);
     const bool written = file.open(QIODevice::ReadWrite) &&
                          file.write(data.constData(), data.size()) == data.size() &&
-                         file.resize(data.size()) && syncFile(file);
+                         file.resize(data.size()) && DiskSync::file(file);
     if (!written)
         *error = file.errorString();
     return written;
@@ -72,10 +43,12 @@ bool commit(QTemporaryFile& temporary, const QFileInfo& info, QString* error)
         info.exists() ? info.permissions()
                       : QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser |
                             QFileDevice::WriteUser | QFileDevice::ReadGroup | QFileDevice::ReadOther;
-    if (!syncFile(temporary) || !temporary.setPermissions(permissions)) {
+    if (!DiskSync::file(temporary) || !temporary.setPermissions(permissions)) {
         *error = temporary.errorString();
         return false;
     }
+    // Some systems refuse to rename a file that is still open.
+    temporary.close();
     std::error_code renameError;
     // Unlike QFile::rename, this replaces an existing file, and in one step.
     std::filesystem::rename(std::filesystem::path(temporary.fileName().toStdU16String()),
@@ -85,7 +58,7 @@ bool commit(QTemporaryFile& temporary, const QFileInfo& info, QString* error)
         return false;
     }
     temporary.setAutoRemove(false);
-    syncDirectory(info.absolutePath());
+    DiskSync::directory(info.absolutePath());
     return true;
 }
 

@@ -1,6 +1,7 @@
 #include "store/DataLocation.h"
 
 #include "VelmoraBuildInfo.h"
+#include "platform/FolderAccess.h"
 #include "store/AtomicFile.h"
 #include "store/Category.h"
 #include "store/RecordFile.h"
@@ -50,7 +51,7 @@ DataLocation DataLocation::decide(const QString& programDir, const QString& user
 {
     const QDir program(programDir);
     const bool holdsFiles = holdsVelmoraFiles(program);
-    if (holdsFiles && QFileInfo(programDir).isWritable())
+    if (holdsFiles && FolderAccess::canCreateFilesIn(programDir))
         return DataLocation(true, programDir, programDir);
     // A read-only folder holding the shipped copies is where they are shipped; otherwise they are
     // where the install put them.

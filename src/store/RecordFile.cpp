@@ -7,27 +7,12 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <sys/stat.h>
-
 RecordFile RecordFile::inDirectory(const QString& programDir)
 {
     return RecordFile(QDir(programDir).filePath(kFileName));
 }
 
-std::optional<RecordFile::Stamp> RecordFile::stamp() const
-{
-    struct stat status
-    {
-    };
-    if (::stat(QFile::encodeName(m_path).constData(), &status) != 0 || !S_ISREG(status.st_mode))
-        return std::nullopt;
-    constexpr qint64 kNsPerSecond = 1'000'000'000;
-    return Stamp{status.st_dev, status.st_ino, status.st_size,
-                 status.st_mtim.tv_sec * kNsPerSecond + status.st_mtim.tv_nsec,
-                 status.st_ctim.tv_sec * kNsPerSecond + status.st_ctim.tv_nsec};
-}
-
-void RecordFile::remember(const std::optional<Stamp>& stamp, const Contents& contents) const
+void RecordFile::remember(const std::optional<FileStamp>& stamp, const Contents& contents) const
 {
     if (stamp && contents.problem.isEmpty())
         *m_snapshot = Snapshot{*stamp, contents};
@@ -37,12 +22,12 @@ void RecordFile::remember(const std::optional<Stamp>& stamp, const Contents& con
 
 RecordFile::Contents RecordFile::readContents() const
 {
-    const std::optional<Stamp> before = stamp();
+    const std::optional<FileStamp> before = FileStamp::of(m_path);
     if (before && *m_snapshot && (*m_snapshot)->stamp == *before)
         return (*m_snapshot)->contents;
     Contents contents = readFromDisk();
     // A file that changed while it was read is read again next time.
-    const std::optional<Stamp> after = stamp();
+    const std::optional<FileStamp> after = FileStamp::of(m_path);
     remember(before == after ? before : std::nullopt, contents);
     return contents;
 }
@@ -114,7 +99,7 @@ void RecordFile::replaceIfChanged(const Contents& current, const IniDocument& do
         throwWriteError(reason);
     }
     *m_ownFormBytes = document.bytes();
-    remember(stamp(), Contents{true, document.bytes(), document, {}});
+    remember(FileStamp::of(m_path), Contents{true, document.bytes(), document, {}});
 }
 
 void RecordFile::update(const std::function<void(IniDocument&)>& change) const

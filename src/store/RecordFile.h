@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/FileStamp.h"
 #include "store/IniDocument.h"
 
 #include <QString>
@@ -69,23 +70,12 @@ private:
         std::optional<IniDocument> document; // nothing when the file cannot be used
         QString problem;
     };
-    // The file's identity as the file system reports it; nothing when the file cannot be looked at.
-    struct Stamp
-    {
-        quint64 device = 0;
-        quint64 inode = 0;
-        qint64 size = 0;
-        qint64 modifiedNs = 0;
-        qint64 changedNs = 0;
-        bool operator==(const Stamp&) const = default;
-    };
     struct Snapshot
     {
-        Stamp stamp;
+        FileStamp stamp;
         Contents contents;
     };
-    std::optional<Stamp> stamp() const;
-    void remember(const std::optional<Stamp>& stamp, const Contents& contents) const;
+    void remember(const std::optional<FileStamp>& stamp, const Contents& contents) const;
     Contents readContents() const;
     Contents readFromDisk() const;
     void replaceIfChanged(const Contents& current, const IniDocument& document) const;

@@ -1,11 +1,10 @@
 #include "store/TextCodec.h"
 
+#include "platform/Gb18030.h"
+
 #include <QStringDecoder>
-#include <QStringEncoder>
 
 namespace {
-
-constexpr char kCodecName[] = "GB18030";
 
 struct Decoded
 {
@@ -123,16 +122,12 @@ namespace TextCodec {
 
 QString decode(QByteArrayView bytes)
 {
-    QStringDecoder decoder(kCodecName, QStringConverter::Flag::Stateless);
-    Q_ASSERT(decoder.isValid());
-    return decoder.decode(bytes);
+    return Gb18030::decode(bytes);
 }
 
 QByteArray encode(QStringView text)
 {
-    QStringEncoder encoder(kCodecName, QStringConverter::Flag::Stateless);
-    Q_ASSERT(encoder.isValid());
-    return encoder.encode(text);
+    return Gb18030::encode(text);
 }
 
 DetectedText decodeDetected(QByteArrayView bytes)
@@ -151,7 +146,7 @@ DetectedText decodeDetected(QByteArrayView bytes)
         decoded = decodeWith(QStringDecoder(QStringConverter::Utf16BE), bytes.sliced(2));
         break;
     case Encoding::Gb18030:
-        decoded = decodeWith(QStringDecoder(kCodecName), bytes);
+        decoded.text = Gb18030::decode(bytes, &decoded.hasError);
         break;
     }
     DetectedText detected;

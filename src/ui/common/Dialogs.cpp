@@ -65,8 +65,13 @@ void Dialogs::dismissAllFromNowOn()
 bool Dialogs::installQtTranslations()
 {
     auto* translator = new QTranslator(qApp);
-    if (!translator->load(QLocale(QLocale::Chinese, QLocale::China), QStringLiteral("qt"),
-                          QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    const QLocale chinese(QLocale::Chinese, QLocale::China);
+    // A build without the system's Qt (Windows) carries Qt's own catalogue in its resources.
+    const bool loaded = translator->load(chinese, QStringLiteral("qtbase"), QStringLiteral("_"),
+                                         QStringLiteral(":/velmora/translations")) ||
+                        translator->load(chinese, QStringLiteral("qt"), QStringLiteral("_"),
+                                         QLibraryInfo::path(QLibraryInfo::TranslationsPath));
+    if (!loaded) {
         delete translator;
         return false;
     }

@@ -1,5 +1,7 @@
 #include "ui/common/Fonts.h"
 
+#include "platform/FontFamilies.h"
+
 #include <QStringList>
 
 namespace Fonts {
@@ -8,21 +10,14 @@ namespace {
 
 // The screen draws every classic face in one CJK sans family: each further family costs its font
 // files, their memory and font engines at start-up, and at screen sizes the faces differ little.
-const QStringList kScreenFamilies = {QStringLiteral("Noto Sans CJK SC"), QStringLiteral("WenQuanYi Zen Hei"),
-                                     QStringLiteral("Microsoft YaHei"), QStringLiteral("SimHei")};
-
 // Paper keeps the serif faces, where a printed comment is read at length.
 QStringList paperFamilies(const QString& family)
 {
-    if (family == kSong) {
-        return {QStringLiteral("Noto Serif CJK SC"), QStringLiteral("AR PL UMing CN"),
-                QStringLiteral("SimSun"), kScreenFamilies.front()};
-    }
-    if (family == kKai) {
-        return {QStringLiteral("AR PL UKai CN"), QStringLiteral("KaiTi"), QStringLiteral("STKaiti"),
-                QStringLiteral("Noto Serif CJK SC")};
-    }
-    return kScreenFamilies;
+    if (family == kSong)
+        return FontFamilies::song();
+    if (family == kKai)
+        return FontFamilies::kai();
+    return FontFamilies::screen();
 }
 
 } // namespace
@@ -30,7 +25,7 @@ QStringList paperFamilies(const QString& family)
 void installSubstitutions()
 {
     for (const QString& family : {kHei, kSong, kKai})
-        QFont::insertSubstitutions(family, kScreenFamilies);
+        QFont::insertSubstitutions(family, FontFamilies::screen());
 }
 
 QFont applicationFont()

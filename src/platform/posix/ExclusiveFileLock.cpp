@@ -12,8 +12,8 @@
 // neither disturb nor depend on the record locks a database library takes on the same file.
 ExclusiveFileLock::~ExclusiveFileLock()
 {
-    if (m_descriptor >= 0)
-        ::close(m_descriptor);
+    if (m_file >= 0)
+        ::close(int(m_file));
 }
 
 ExclusiveFileLock::Result ExclusiveFileLock::tryLock(const QString& path, QString* reason)
@@ -31,8 +31,8 @@ ExclusiveFileLock::Result ExclusiveFileLock::tryLock(const QString& path, QStrin
         *reason = QString::fromLocal8Bit(std::strerror(error));
         return Result::Failed;
     }
-    if (m_descriptor >= 0)
-        ::close(m_descriptor);
-    m_descriptor = descriptor;
+    if (m_file >= 0)
+        ::close(int(m_file));
+    m_file = descriptor;
     return Result::Locked;
 }

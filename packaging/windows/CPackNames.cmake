@@ -1,0 +1,6 @@
+# Read by CPack once per generator.
+if(CPACK_GENERATOR STREQUAL "ZIP")
+  set(CPACK_PACKAGE_FILE_NAME "velmora-${CPACK_PACKAGE_VERSION}-win64")
+elseif(CPACK_GENERATOR MATCHES "NSIS")
+  set(CPACK_PACKAGE_FILE_NAME "velmora-${CPACK_PACKAGE_VERSION}-setup")
+endif()

@@ -1,0 +1,101 @@
+#!/usr/bin/env bash
+# Tries the Windows build as a teacher would, under Wine on a virtual screen: unpacks the zip, starts
+# Velmora.exe with the sample class, types a comment, imports a roster file, writes a workbook and a
+# PDF, closes it, and checks what reached the disk. Screenshots land in build-windows/wine-test/.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/../.." && pwd)
+cache=${VELMORA_WINDOWS_CACHE:-$HOME/.cache/velmora-windows}
+work=$root/build-windows/wine-test
+
+wanted=(wine wine64 xvfb openbox xdotool imagemagick unzip poppler-utils)
+missing=()
+for package in "${wanted[@]}"; do
+  dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' || missing+=("$package")
+done
+if ((${#missing[@]})); then
+  sudo=""
+  [ "$(id -u)" -eq 0 ] || sudo=sudo
+  $sudo apt-get update -q
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q --no-install-recommends "${missing[@]}"
+fi
+
+zip=$(ls -t "$root"/build-windows/velmora-*-win64.zip 2>/dev/null | head -1 || true)
+[ -n "$zip" ] || { echo "No zip in build-windows/: run ./build.sh windows first." >&2; exit 1; }
+rm -rf "$work"
+mkdir -p "$work"
+unzip -q "$zip" -d "$work"
+app=$(find "$work" -maxdepth 2 -name Velmora.exe -printf '%h\n' | head -1)
+
+export WINEPREFIX=$cache/wine WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+export DISPLAY=:${VELMORA_WINE_DISPLAY:-57}
+Xvfb "$DISPLAY" -screen 0 1366x768x24 -nolisten tcp &
+xvfb=$!
+cleanup() {
+  wineserver -k 2>/dev/null || true
+  kill "$xvfb" 2>/dev/null || true
+}
+trap cleanup EXIT
+sleep 1
+openbox >/dev/null 2>&1 &
+[ -f "$WINEPREFIX/system.reg" ] || { wineboot --init; wineserver -w; }
+
+failures=0
+check() { # description, command...
+  local description=$1; shift
+  if "$@"; then echo "ok: $description"; else echo "FAILED: $description" >&2; failures=$((failures + 1)); fi
+}
+shot() { import -window root "$work/$1.png"; echo "screenshot: $work/$1.png"; }
+window() { xdotool search --sync --onlyvisible --name "$1" | tail -1; }
+gbk() { printf '%s' "$1" | iconv -f UTF-8 -t GB18030; }
+holds() { grep -qF "$(gbk "$2")" "$1"; } # file holds the text in GBK
+
+keys() { xdotool key --delay 150 "$@"; sleep 2; }
+# A Windows path typed into a file dialog: Wine shows the Linux root as drive Z:.
+type_path() { xdotool type --delay 40 "$(winepath -w "$1")"; sleep 1; keys Return; }
+printf '%s\r\n' 测试甲 测试乙 | iconv -f UTF-8 -t GB18030 >"$work/names.txt"
+
+wine "$app/Velmora.exe" >"$work/wine.log" 2>&1 &
+main=$(window 'Velmora V2020')
+sleep 5
+shot main-window
+check "starts with the sample class: dezod.ini made from dezod.dat" test -f "$app/dezod.ini"
+
+# A comment typed into the editor of the first student; xdotool types Chinese one character at a time.
+xdotool mousemove --window "$main" 500 420 click 1
+sleep 1
+for character in 认 真 ; do xdotool type "$character"; sleep 0.5; done
+xdotool type --delay 80 " ok 2026"
+sleep 2
+shot typed-comment
+check "the typed comment reaches dezod.ini in GBK" holds "$app/dezod.ini" "认真 ok 2026"
+
+# The roster window (Alt+M): a GBK name list chosen with Alt+F, then confirmed with Alt+O.
+keys alt+m
+keys alt+f
+type_path "$work/names.txt"
+shot roster-imported
+keys alt+o
+keys Escape
+check "the imported names reach dezod.ini" holds "$app/dezod.ini" 测试乙
+
+# The output window (Alt+S): a workbook and a PDF through "输出文件" (Alt+F), each acknowledged.
+keys alt+s
+for file in comments.xlsx comments.pdf; do
+  keys alt+f
+  type_path "$work/$file"
+  shot "output-$file"
+  keys Return
+done
+keys alt+b
+check "the workbook is written" sh -c "unzip -p '$work/comments.xlsx' xl/sharedStrings.xml | grep -q '认真 ok 2026'"
+check "the PDF is written and its text holds the comment" \
+  sh -c "pdftotext -enc UTF-8 '$work/comments.pdf' - | grep -q '认真'"
+shot before-closing
+
+# Closing through the window manager ends Velmora as the close box does.
+xdotool windowactivate --sync "$main" key alt+F4
+for _ in $(seq 20); do pgrep -f Velmora.exe >/dev/null || break; sleep 1; done
+check "Velmora shuts down" sh -c "! pgrep -f Velmora.exe >/dev/null"
+
+echo "wine-test: $failures failure(s)"
+exit $((failures > 0))
