@@ -4,6 +4,7 @@
 #include "BenchSupport.h"
 
 #include "output/CommentSheet.h"
+#include "output/HandbookStrips.h"
 #include "output/OutputFormat.h"
 #include "store/RecordFile.h"
 #include "ui/common/Fonts.h"
@@ -24,12 +25,21 @@ namespace {
 
 const char* const kSuffixes[] = {"txt", "xlsx", "odt", "pdf"};
 
+QStringList paperFaces(const PrintLayout& layout)
+{
+    return Fonts::documentFont(layout.fontFace, layout.pointSize).families();
+}
+
+// The PDF holds the strips as they print: measured against their boxes first, overflowing ones shrunk.
 void writeComments(const RecordFile& record, const QStringList& names, OutputFormat format,
                    const QString& path)
 {
     const CommentSheet sheet =
         CommentSheet::gather(record, names, QStringLiteral("王老师"), QStringLiteral("2026年12月31日"));
-    OutputFormats::write(format, sheet, path, Fonts::documentFont(Fonts::kSong, 12));
+    StripPrint strips{PrintLayout(), paperFaces(PrintLayout()), {}};
+    if (format == OutputFormat::Pdf)
+        strips.pointSizes = HandbookStrips::fit(sheet, strips.layout, strips.families).pointSizes;
+    OutputFormats::write(format, sheet, path, strips);
 }
 
 // A field of /proc/self/status in KiB ("VmRSS", "VmHWM").
