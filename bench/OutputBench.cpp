@@ -9,7 +9,9 @@
 #include "store/RecordFile.h"
 #include "ui/common/Fonts.h"
 
+#include <QFileInfo>
 #include <QGuiApplication>
+#include <QPdfWriter>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -102,7 +104,30 @@ void output(benchmark::State& state)
     state.SetLabel(kSuffixes[state.range(0)]);
 }
 
+// The printer's side of the strips: the same pages drawn as outlines on a PDF printer, as the print
+// preview and CUPS get them. `file_MiB` is how much the printer is sent.
+void printStrips(benchmark::State& state)
+{
+    const QStringList names = BenchSupport::largeRoster().mid(0, int(state.range(0)));
+    QTemporaryDir dir;
+    const RecordFile record = RecordFile::inDirectory(dir.path());
+    BenchSupport::writeFile(record.path(), BenchSupport::largeClassRecord());
+    const QString path = dir.filePath(QStringLiteral("打印.pdf"));
+    for (auto _ : state) {
+        const CommentSheet sheet =
+            CommentSheet::gather(record, names, QStringLiteral("王老师"), QStringLiteral("2026年12月31日"));
+        StripPrint strips{PrintLayout(), paperFaces(PrintLayout()), {}};
+        strips.pointSizes = HandbookStrips::fit(sheet, strips.layout, strips.families).pointSizes;
+        QPdfWriter printer(path);
+        printer.setPageLayout(HandbookStrips::pageLayout(strips.layout));
+        HandbookStrips::print(sheet, strips, printer);
+    }
+    state.counters["file_MiB"] = double(QFileInfo(path).size()) / (1024 * 1024);
+}
+
 } // namespace
+
+BENCHMARK(printStrips)->Arg(45)->Arg(BenchSupport::kStudents)->Unit(benchmark::kMillisecond);
 
 BENCHMARK(output)
     ->ArgsProduct({{int(OutputFormat::Text), int(OutputFormat::Workbook), int(OutputFormat::OpenDocument),

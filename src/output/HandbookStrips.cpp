@@ -4,13 +4,17 @@
 #include "store/Comment.h"
 #include "store/VelmoraError.h"
 
+#include <QGlyphRun>
+#include <QHash>
 #include <QPageLayout>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPainterPath>
+#include <QRawFont>
 
 #include <cairo-pdf.h>
 #include <pango/pangocairo.h>
+#include <pango/pangofc-font.h>
 
 #include <memory>
 
@@ -37,6 +41,7 @@ using FontDescription = Owned<PangoFontDescription, pango_font_description_free>
 using Layout = Owned<PangoLayout, unref<PangoLayout>>;
 using Context = Owned<PangoContext, unref<PangoContext>>;
 using Path = Owned<cairo_path_t, cairo_path_destroy>;
+using Iter = Owned<PangoLayoutIter, pango_layout_iter_free>;
 
 QRectF inPoints(const QRectF& millimetres)
 {
@@ -166,8 +171,9 @@ private:
     cairo_t* m_cairo;
 };
 
-// A printer takes the glyphs Pango chose as outlines, which any printer and the print preview draw
-// alike; no font goes between the layout and the paper.
+// A printer gets the very glyphs Pango chose, at the places it put them: drawn from the same face in
+// the same font file, which Qt embeds in what it sends; a run whose face Qt would not draw alike (a
+// bold made up from the regular face, a glyph the face lacks) goes as outlines instead.
 class PainterCanvas : public Canvas
 {
 public:
@@ -177,6 +183,7 @@ public:
           m_cairo(cairo_create(m_outlines.get()))
     {
         m_painter.scale(device.logicalDpiX() / 72.0, device.logicalDpiY() / 72.0);
+        m_painter.setPen(Qt::black);
     }
 
     void newPage() override { m_device.newPage(); }
@@ -195,9 +202,88 @@ public:
 
     void text(PangoLayout* layout, const QPointF& topLeft) override
     {
+        const char* text = pango_layout_get_text(layout);
+        Iter iter(pango_layout_get_iter(layout));
+        do {
+            const PangoLayoutRun* run = pango_layout_iter_get_run_readonly(iter.get());
+            if (!run)
+                continue; // the end of a line
+            PangoRectangle extents;
+            pango_layout_iter_get_run_extents(iter.get(), nullptr, &extents);
+            const QPointF origin =
+                topLeft + QPointF(pango_units_to_double(extents.x),
+                                  pango_units_to_double(pango_layout_iter_get_baseline(iter.get())));
+            const QString runText = QString::fromUtf8(text + run->item->offset, run->item->length);
+            if (!drawGlyphs(run, runText, origin))
+                drawOutlines(run, origin);
+        } while (pango_layout_iter_next_run(iter.get()));
+    }
+
+private:
+    // Qt's face for a font Pango chose; an invalid one when Qt would draw it otherwise.
+    const QRawFont& rawFont(PangoFont* font)
+    {
+        const auto known = m_rawFonts.constFind(font);
+        if (known != m_rawFonts.cend())
+            return *known;
+        QRawFont raw;
+        FcPattern* pattern = pango_fc_font_get_pattern(PANGO_FC_FONT(font));
+        FcChar8* family = nullptr;
+        FcBool emboldened = FcFalse;
+        FcPatternGetBool(pattern, FC_EMBOLDEN, 0, &emboldened);
+        if (!emboldened && FcPatternGetString(pattern, FC_FAMILY, 0, &family) == FcResultMatch) {
+            const FontDescription description(pango_font_describe_with_absolute_size(font));
+            QFont qtFont(QString::fromUtf8(reinterpret_cast<const char*>(family)));
+            qtFont.setWeight(QFont::Weight(pango_font_description_get_weight(description.get())));
+            qtFont.setStyleStrategy(QFont::NoFontMerging);
+            raw = QRawFont::fromFont(qtFont);
+            raw.setPixelSize(pango_units_to_double(pango_font_description_get_size(description.get())));
+        }
+        return *m_rawFonts.insert(font, raw);
+    }
+
+    // Draws the run's glyphs in Qt's face when that face gives the characters the glyphs Pango chose.
+    bool drawGlyphs(const PangoLayoutRun* run, const QString& runText, const QPointF& origin)
+    {
+        const QRawFont& raw = rawFont(run->item->analysis.font);
+        if (!raw.isValid())
+            return false;
+        const PangoGlyphString* glyphs = run->glyphs;
+        if (raw.glyphIndexesForString(runText) != glyphIdsOf(glyphs))
+            return false;
+        QList<quint32> ids;
+        QList<QPointF> positions;
+        double x = 0;
+        for (int i = 0; i < glyphs->num_glyphs; ++i) {
+            const PangoGlyphInfo& glyph = glyphs->glyphs[i];
+            if (glyph.glyph != PANGO_GLYPH_EMPTY) {
+                ids.append(glyph.glyph);
+                positions.append(origin + QPointF(x + pango_units_to_double(glyph.geometry.x_offset),
+                                                  pango_units_to_double(glyph.geometry.y_offset)));
+            }
+            x += pango_units_to_double(glyph.geometry.width);
+        }
+        QGlyphRun qtRun;
+        qtRun.setRawFont(raw);
+        qtRun.setGlyphIndexes(ids);
+        qtRun.setPositions(positions);
+        m_painter.drawGlyphRun(QPointF(), qtRun);
+        return true;
+    }
+
+    static QList<quint32> glyphIdsOf(const PangoGlyphString* glyphs)
+    {
+        QList<quint32> ids;
+        for (int i = 0; i < glyphs->num_glyphs; ++i)
+            ids.append(glyphs->glyphs[i].glyph);
+        return ids;
+    }
+
+    void drawOutlines(const PangoLayoutRun* run, const QPointF& origin)
+    {
         cairo_new_path(m_cairo.get());
-        cairo_move_to(m_cairo.get(), topLeft.x(), topLeft.y());
-        pango_cairo_layout_path(m_cairo.get(), layout);
+        cairo_move_to(m_cairo.get(), origin.x(), origin.y());
+        pango_cairo_glyph_string_path(m_cairo.get(), run->item->analysis.font, run->glyphs);
         const Path path(cairo_copy_path(m_cairo.get()));
         QPainterPath outline;
         outline.setFillRule(Qt::WindingFill); // Cairo's rule
@@ -222,11 +308,11 @@ public:
         m_painter.fillPath(outline, Qt::black);
     }
 
-private:
     QPagedPaintDevice& m_device;
     QPainter& m_painter;
     Surface m_outlines;
     Cairo m_cairo;
+    QHash<PangoFont*, QRawFont> m_rawFonts;
 };
 
 void drawPages(const CommentSheet& sheet, const StripPrint& print, Canvas& canvas)

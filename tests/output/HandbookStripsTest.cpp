@@ -4,6 +4,7 @@
 #include "output/HandbookStrips.h"
 #include "ui/common/Fonts.h"
 
+#include <QFileInfo>
 #include <QPageLayout>
 #include <QPdfWriter>
 #include <QRegularExpression>
@@ -179,7 +180,8 @@ TEST(HandbookStripsTest, fittedCommentsLieWholeInTheirBoxesAndOverflowingOnesRun
     }
 }
 
-// The printer is drawn by the same code as the PDF file: a printed page and the PDF's page look alike.
+// The printer is drawn by the same code as the PDF file: a printed page and the PDF's page look alike,
+// and the printer is sent the faces, as the PDF file holds them.
 TEST(HandbookStripsTest, printedPagesLookLikeThePdfPages)
 {
     CommentSheet sheet = classOf45();
@@ -204,6 +206,14 @@ TEST(HandbookStripsTest, printedPagesLookLikeThePdfPages)
         EXPECT_EQ(printedPages[page].width, filePages[page].width);
         EXPECT_LT(TestSupport::differingShare(printedPages[page], filePages[page]), 0.05) << "page " << page;
     }
+    // The printer gets the faces themselves, not a drawing of every glyph.
+    const QStringList fonts = TestSupport::pdfFontNames(printed);
+    EXPECT_TRUE(std::any_of(fonts.cbegin(), fonts.cend(), [](const QString& font) {
+        return font.contains(u"UKai");
+    })) << fonts.join(u' ').toStdString();
+    // Outlines for every glyph made it a hundred times the PDF file; the bold names 楷体 makes up from
+    // its regular face still go as outlines.
+    EXPECT_LT(QFileInfo(printed).size(), 10 * QFileInfo(pdf).size());
     // A page drawn otherwise is told apart: the comparison is not blind.
     EXPECT_GT(TestSupport::differingShare(printedPages[0], filePages[1]), 0.3);
 }

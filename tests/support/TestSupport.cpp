@@ -140,6 +140,18 @@ QList<PdfWord> pdfWords(const QString& path)
     return words;
 }
 
+QStringList pdfFontNames(const QString& path)
+{
+    // Two heading lines, then one font a line, its name first.
+    QStringList names;
+    const QStringList lines = QString::fromUtf8(runTool(QStringLiteral("pdffonts"), {path})).split(u'\n');
+    for (const QString& line : lines.mid(2)) {
+        if (!line.trimmed().isEmpty())
+            names.append(line.section(u' ', 0, 0));
+    }
+    return names;
+}
+
 QList<GreyPage> pdfGreyPages(const QString& path, int dpi)
 {
     QTemporaryDir dir;

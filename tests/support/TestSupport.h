@@ -49,6 +49,8 @@ struct PdfWord
     QString text;
 };
 QList<PdfWord> pdfWords(const QString& path);
+// The fonts a PDF embeds, as pdffonts names them ("ABCDEF+NotoSerifCJKsc-Regular").
+QStringList pdfFontNames(const QString& path);
 // The pages as pdftoppm draws them in grey at `dpi`: one byte a pixel, row by row.
 struct GreyPage
 {

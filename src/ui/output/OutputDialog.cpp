@@ -108,6 +108,8 @@ OutputDialog::OutputDialog(const RecordFile& recordFile, std::function<QStringLi
     layoutButton->setObjectName(QStringLiteral("btn5"));
     layoutButton->setGeometry(424, 404, 120, 30);
     layoutButton->setAutoDefault(false);
+    layoutButton->setFont(Fonts::font(Fonts::kHei, 14));
+    layoutButton->setStyleSheet(QStringLiteral("QPushButton { color: navy; }"));
     connect(layoutButton, &QPushButton::clicked, this, &OutputDialog::editLayout);
     showLayoutSummary();
 

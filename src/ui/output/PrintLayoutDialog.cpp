@@ -73,6 +73,11 @@ PrintLayoutDialog::PrintLayoutDialog(const RecordFile& recordFile, QWidget* pare
     form->addRow(QStringLiteral("方框高："), m_boxHeight);
     form->addRow(QStringLiteral("字体："), m_fontFace);
     form->addRow(QStringLiteral("字号："), m_pointSize);
+    // Chinese sizes are named (五号, 小四); the teacher knows them by those names.
+    auto* sizeNames = new QLabel(QStringLiteral("五号 = 10.5 磅，小四 = 12 磅，四号 = 14 磅"), this);
+    sizeNames->setFont(Fonts::font(Fonts::kSong, 12));
+    sizeNames->setStyleSheet(QStringLiteral("color: gray;"));
+    form->addRow(QString(), sizeNames);
     auto* strips = new QHBoxLayout;
     strips->addWidget(m_stripsPerPage);
     strips->addWidget(m_capacity);
@@ -85,6 +90,7 @@ PrintLayoutDialog::PrintLayoutDialog(const RecordFile& recordFile, QWidget* pare
     auto* buttons = new QDialogButtonBox(this);
     QPushButton* saveButton = buttons->addButton(QStringLiteral("保存版式"), QDialogButtonBox::AcceptRole);
     saveButton->setObjectName(QStringLiteral("saveLayout"));
+    saveButton->setDefault(true);
     QPushButton* cancelButton = buttons->addButton(QStringLiteral("取消"), QDialogButtonBox::RejectRole);
     cancelButton->setObjectName(QStringLiteral("cancelLayout"));
     connect(saveButton, &QPushButton::clicked, this, &PrintLayoutDialog::save);
