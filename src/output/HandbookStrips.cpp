@@ -227,6 +227,10 @@ private:
         if (known != m_rawFonts.cend())
             return *known;
         QRawFont raw;
+        // Only fontconfig names the font's files, as Qt finds them; a face from another font map goes
+        // as outlines.
+        if (!PANGO_IS_FC_FONT(font))
+            return *m_rawFonts.insert(font, raw);
         FcPattern* pattern = pango_fc_font_get_pattern(PANGO_FC_FONT(font));
         FcChar8* family = nullptr;
         FcBool emboldened = FcFalse;
