@@ -4,11 +4,14 @@
 #include "BenchSupport.h"
 
 #include "output/CommentSheet.h"
+#include "output/HandbookStrips.h"
 #include "output/OutputFormat.h"
 #include "store/RecordFile.h"
 #include "ui/common/Fonts.h"
 
+#include <QFileInfo>
 #include <QGuiApplication>
+#include <QPdfWriter>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -24,12 +27,21 @@ namespace {
 
 const char* const kSuffixes[] = {"txt", "xlsx", "odt", "pdf"};
 
+QStringList paperFaces(const PrintLayout& layout)
+{
+    return Fonts::documentFont(layout.fontFace, layout.pointSize).families();
+}
+
+// The PDF holds the strips as they print: measured against their boxes first, overflowing ones shrunk.
 void writeComments(const RecordFile& record, const QStringList& names, OutputFormat format,
                    const QString& path)
 {
     const CommentSheet sheet =
         CommentSheet::gather(record, names, QStringLiteral("王老师"), QStringLiteral("2026年12月31日"));
-    OutputFormats::write(format, sheet, path, Fonts::documentFont(Fonts::kSong, 12));
+    StripPrint strips{PrintLayout(), paperFaces(PrintLayout()), {}};
+    if (format == OutputFormat::Pdf)
+        strips.pointSizes = HandbookStrips::fit(sheet, strips.layout, strips.families).pointSizes;
+    OutputFormats::write(format, sheet, path, strips);
 }
 
 // A field of /proc/self/status in KiB ("VmRSS", "VmHWM").
@@ -92,7 +104,30 @@ void output(benchmark::State& state)
     state.SetLabel(kSuffixes[state.range(0)]);
 }
 
+// The printer's side of the strips: the same pages drawn as outlines on a PDF printer, as the print
+// preview and CUPS get them. `file_MiB` is how much the printer is sent.
+void printStrips(benchmark::State& state)
+{
+    const QStringList names = BenchSupport::largeRoster().mid(0, int(state.range(0)));
+    QTemporaryDir dir;
+    const RecordFile record = RecordFile::inDirectory(dir.path());
+    BenchSupport::writeFile(record.path(), BenchSupport::largeClassRecord());
+    const QString path = dir.filePath(QStringLiteral("打印.pdf"));
+    for (auto _ : state) {
+        const CommentSheet sheet =
+            CommentSheet::gather(record, names, QStringLiteral("王老师"), QStringLiteral("2026年12月31日"));
+        StripPrint strips{PrintLayout(), paperFaces(PrintLayout()), {}};
+        strips.pointSizes = HandbookStrips::fit(sheet, strips.layout, strips.families).pointSizes;
+        QPdfWriter printer(path);
+        printer.setPageLayout(HandbookStrips::pageLayout(strips.layout));
+        HandbookStrips::print(sheet, strips, printer);
+    }
+    state.counters["file_MiB"] = double(QFileInfo(path).size()) / (1024 * 1024);
+}
+
 } // namespace
+
+BENCHMARK(printStrips)->Arg(45)->Arg(BenchSupport::kStudents)->Unit(benchmark::kMillisecond);
 
 BENCHMARK(output)
     ->ArgsProduct({{int(OutputFormat::Text), int(OutputFormat::Workbook), int(OutputFormat::OpenDocument),

@@ -1,7 +1,5 @@
 #include "output/CommentDocument.h"
 
-#include "output/CommentSheet.h"
-#include "store/Comment.h"
 #include "store/VelmoraError.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -9,7 +7,6 @@
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QTextBlock>
-#include <QTextCursor>
 #include <QTextDocument>
 #include <QTextFrame>
 #include <QTextTable>
@@ -17,24 +14,6 @@
 #include <algorithm>
 
 namespace {
-
-// Lengths in the document's own pixels (1/96 inch); the layout scales them to the device.
-constexpr qreal kFramePadding = 10;
-constexpr qreal kGapBetweenFrames = 12;
-
-QTextTableFormat cuttingFrameFormat()
-{
-    QTextTableFormat format;
-    format.setBorder(1);
-    format.setBorderStyle(QTextFrameFormat::BorderStyle_Dashed);
-    format.setBorderBrush(QColor(0x50, 0x50, 0x50));
-    format.setBorderCollapse(true);
-    format.setCellSpacing(0);
-    format.setCellPadding(kFramePadding);
-    format.setWidth(QTextLength(QTextLength::PercentageLength, 100));
-    format.setBottomMargin(kGapBetweenFrames);
-    return format;
-}
 
 // A part of the document that stays on one page: a student's frame, or a run of paragraphs outside
 // the frames (the signature with the date).
@@ -102,36 +81,6 @@ QList<qreal> lineBottoms(const QTextDocument& document)
 } // namespace
 
 namespace CommentDocument {
-
-std::unique_ptr<QTextDocument> build(const CommentSheet& sheet, const QFont& font)
-{
-    auto document = std::make_unique<QTextDocument>();
-    document->setDefaultFont(font);
-    document->setDocumentMargin(0);
-    document->setMetaInformation(QTextDocument::DocumentTitle, QStringLiteral("学生评语"));
-
-    QTextCursor cursor(document.get());
-    const QTextTableFormat frameFormat = cuttingFrameFormat();
-    QTextCharFormat nameFormat;
-    nameFormat.setFontWeight(QFont::Bold);
-    for (const CommentSheet::Student& student : sheet.students) {
-        QTextCursor cell = cursor.insertTable(1, 1, frameFormat)->cellAt(0, 0).firstCursorPosition();
-        const QStringView body = Comment::body(student.name, student.comment);
-        const qsizetype prefixLength = student.comment.size() - body.size();
-        cell.insertText(student.comment.left(prefixLength), nameFormat);
-        // insertText makes a paragraph of every line of the comment.
-        cell.insertText(body.toString(), QTextCharFormat());
-        cursor.movePosition(QTextCursor::End);
-    }
-
-    QTextBlockFormat closingFormat;
-    closingFormat.setAlignment(Qt::AlignRight);
-    for (const QString& line : sheet.closingLines()) {
-        cursor.insertBlock(closingFormat);
-        cursor.insertText(line);
-    }
-    return document;
-}
 
 QPageLayout pageLayout()
 {

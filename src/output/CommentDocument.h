@@ -1,23 +1,14 @@
 #pragma once
 
-#include <QByteArray>
 #include <QList>
 
-#include <memory>
-
-class QFont;
 class QPageLayout;
 class QPagedPaintDevice;
 class QTextDocument;
-struct CommentSheet;
 
-// The document behind the printed pages (the PDF and the OpenDocument file follow its look): each student's
-// comment in a frame of its own, outlined with a dashed cutting line so that the sheet can be cut
-// into strips for the students' handbooks, the name in bold and the comment's line breaks kept; the
-// signature and the date close it, right-aligned.
+// Printing a laid-out document (a work document) on A4: whole lines on every page, and a frame (a
+// table) kept on one page unless it is taller than a page.
 namespace CommentDocument {
-
-std::unique_ptr<QTextDocument> build(const CommentSheet& sheet, const QFont& font);
 
 // A4 with margins wide enough for any printer.
 QPageLayout pageLayout();

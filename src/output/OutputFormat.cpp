@@ -1,13 +1,12 @@
 #include "output/OutputFormat.h"
 
 #include "output/CommentOdt.h"
-#include "output/CommentPdf.h"
 #include "output/CommentText.h"
 #include "output/CommentWorkbook.h"
+#include "output/HandbookStrips.h"
 #include "store/AtomicFile.h"
 
 #include <QFileInfo>
-#include <QTextDocument>
 
 #include <algorithm>
 #include <array>
@@ -70,7 +69,7 @@ Target resolve(const QString& path, OutputFormat chosen)
 }
 
 QStringList write(OutputFormat format, const CommentSheet& sheet, const QString& path,
-                  const QFont& documentFont)
+                  const StripPrint& strips)
 {
     AtomicFile::removeLeftovers(path);
     QStringList cut;
@@ -86,7 +85,7 @@ QStringList write(OutputFormat format, const CommentSheet& sheet, const QString&
         AtomicFile::save(path, CommentOdt::write(sheet));
         break;
     case OutputFormat::Pdf:
-        AtomicFile::save(path, CommentPdf::write(sheet, documentFont));
+        AtomicFile::save(path, HandbookStrips::pdf(sheet, strips));
         break;
     }
     return cut;

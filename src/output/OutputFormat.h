@@ -4,8 +4,8 @@
 #include <QString>
 #include <QStringList>
 
-class QFont;
 struct CommentSheet;
+struct StripPrint;
 
 // The file formats the comments can be output in, in the save dialog's order.
 enum class OutputFormat
@@ -32,9 +32,9 @@ struct Target
 Target resolve(const QString& path, OutputFormat chosen);
 
 // Writes the file safely (see AtomicFile), first removing what an earlier write of it that was
-// killed left beside it. The font is the documents' face (the text file and the workbook have none).
+// killed left beside it. The PDF holds the handbook strips as they are printed with `strips`.
 // Returns the names of the students whose comments had to be cut to fit the format.
 QStringList write(OutputFormat format, const CommentSheet& sheet, const QString& path,
-                  const QFont& documentFont);
+                  const StripPrint& strips);
 
 } // namespace OutputFormats

@@ -1,6 +1,7 @@
 #include "support/TestSupport.h"
 
 #include "output/CommentSheet.h"
+#include "output/HandbookStrips.h"
 #include "output/OutputFormat.h"
 #include "store/AtomicFile.h"
 #include "store/RecordFile.h"
@@ -8,7 +9,6 @@
 #include "ui/common/Fonts.h"
 
 #include <QDir>
-#include <QFont>
 #include <QMap>
 #include <QProcess>
 #include <QScopeGuard>
@@ -47,10 +47,17 @@ protected:
             withDate ? std::optional(kDate) : std::nullopt);
     }
 
+    static StripPrint strips()
+    {
+        return {PrintLayout(),
+                Fonts::documentFont(PrintLayout().fontFace, PrintLayout().pointSize).families(),
+                {}};
+    }
+
     QString write(OutputFormat format, const QString& name, const CommentSheet& written) const
     {
         const QString path = m_dir.filePath(name);
-        OutputFormats::write(format, written, path, Fonts::documentFont(Fonts::kSong, 12));
+        OutputFormats::write(format, written, path, strips());
         return path;
     }
     QString write(OutputFormat format, const QString& name) const { return write(format, name, sheet()); }
@@ -288,7 +295,7 @@ TEST_F(CommentFormatsTest, commentTooLongForACellIsCutAndNamedAndTheRestIsWritte
     const QString tooLong = QStringLiteral("王𠀾：") + QString(32766, u'好') + QStringLiteral("𠀾尾");
     students.students[1].comment = tooLong;
     const QString path = m_dir.filePath(QStringLiteral("评语.xlsx"));
-    EXPECT_EQ(OutputFormats::write(OutputFormat::Workbook, students, path, QFont()),
+    EXPECT_EQ(OutputFormats::write(OutputFormat::Workbook, students, path, StripPrint()),
               QStringList{QStringLiteral("王𠀾")});
     const QMap<QString, QString> cells = workbookCells(path);
     EXPECT_EQ(cells.value(QStringLiteral("B3")), QString(32766, u'好') + QStringLiteral("𠀾"))
@@ -343,34 +350,6 @@ TEST_F(CommentFormatsTest, openDocumentHoldsOneDashedCellPerStudentWithAllItsLin
     EXPECT_TRUE(property(QStringLiteral("FrameCell"), QStringLiteral("fo:border")).contains(u"dashed"));
 }
 
-TEST_F(CommentFormatsTest, pdfHoldsEveryCommentOnOnePage)
-{
-    const QStringList pages = TestSupport::pdfPages(write(OutputFormat::Pdf, QStringLiteral("评语.pdf")));
-    ASSERT_EQ(pages.size(), 1);
-    QString text = pages.constFirst();
-    text.remove(u' ');
-    for (const QString& expected :
-         {QStringLiteral("张三：上课认真。\n作业按时完成。"), QStringLiteral("王𠀾：乐于助人。"),
-          QStringLiteral("赵六："), QStringLiteral("孙七：积极发言。"),
-          QStringLiteral("班主任：王老师\n2021年3月5日")})
-        EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << " not in\n" << text.toStdString();
-}
-
-// Characters whose glyph other code points share (力 and the radical ⼒), rare characters beyond the
-// basic plane, and ASCII digits in regular and bold type copy out as they were written.
-TEST_F(CommentFormatsTest, pdfTextCopiesOutAsTheCommentsCharacters)
-{
-    CommentSheet students;
-    students.students = {
-        {QStringLiteral("王𠀾"), QStringLiteral("王𠀾：力人言，=1+1，2026年12月。"), QString()},
-        {QStringLiteral("A1"), QStringLiteral("A1：努力做人。"), QString()}};
-    const QStringList pages =
-        TestSupport::pdfPages(write(OutputFormat::Pdf, QStringLiteral("评语.pdf"), students));
-    ASSERT_EQ(pages.size(), 1);
-    EXPECT_EQ(pages.constFirst().trimmed(),
-              QStringLiteral("王𠀾：力人言，=1+1，2026年12月。\nA1：努力做人。"));
-}
-
 TEST_F(CommentFormatsTest, everyFormatLeavesOnlyItsFileAndClearsWhatAKilledWriteLeft)
 {
     const QString leftover = m_dir.filePath(QStringLiteral("评语.xlsx.velmora-a1B2c3"));
@@ -406,7 +385,7 @@ TEST_F(CommentFormatsTest, fullDiskIsNamedAsSuchInEveryFormat)
           std::pair{OutputFormat::OpenDocument, "评语.odt"}, std::pair{OutputFormat::Pdf, "评语.pdf"}}) {
         const QString path = QDir(mountPoint.path()).filePath(QString::fromUtf8(name));
         try {
-            OutputFormats::write(format, big, path, Fonts::documentFont(Fonts::kSong, 12));
+            OutputFormats::write(format, big, path, strips());
             ADD_FAILURE() << name << " written on a full disk";
         } catch (const VelmoraError& error) {
             EXPECT_EQ(error.message(),

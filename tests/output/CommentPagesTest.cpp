@@ -1,13 +1,11 @@
 #include "support/TestSupport.h"
 
 #include "output/CommentDocument.h"
-#include "output/CommentPdf.h"
-#include "output/CommentSheet.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QFont>
-#include <QTemporaryDir>
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QTextFrame>
 #include <QTextTable>
@@ -16,26 +14,29 @@
 
 namespace {
 
-// Comments of very different lengths, so that frames meet page ends at many places.
-CommentSheet classOf(int students)
+// A document of frames of very different heights, so that frames meet page ends at many places; a
+// paragraph closes it.
+std::unique_ptr<QTextDocument> framesOf(int frames, qreal width, int lengthOfFirst = 0)
 {
-    CommentSheet sheet;
-    for (int i = 0; i < students; ++i) {
-        const QString name = QStringLiteral("学生%1").arg(i);
-        QString comment = name + QStringLiteral("：");
-        for (int sentence = 0; sentence < 1 + (i * 7) % 12; ++sentence)
-            comment += QStringLiteral("该生上课认真听讲，积极思考问题。");
-        comment += QStringLiteral("完%1。").arg(i);
-        sheet.students.append({name, comment, QString()});
+    auto document = std::make_unique<QTextDocument>();
+    document->setDefaultFont(QFont(QStringLiteral("Noto Serif CJK SC"), 12));
+    document->setDocumentMargin(0);
+    QTextCursor cursor(document.get());
+    QTextTableFormat format;
+    format.setBorder(1);
+    format.setCellPadding(10);
+    format.setWidth(QTextLength(QTextLength::PercentageLength, 100));
+    format.setBottomMargin(12);
+    for (int i = 0; i < frames; ++i) {
+        QString text = QStringLiteral("学生%1：").arg(i);
+        const int sentences = i == 0 && lengthOfFirst > 0 ? lengthOfFirst : 1 + (i * 7) % 12;
+        for (int sentence = 0; sentence < sentences; ++sentence)
+            text += QStringLiteral("该生上课认真听讲，积极思考问题。");
+        cursor.insertTable(1, 1, format)->cellAt(0, 0).firstCursorPosition().insertText(text);
+        cursor.movePosition(QTextCursor::End);
     }
-    sheet.signatureLine = QStringLiteral("班主任：王老师");
-    sheet.date = QStringLiteral("2021年3月5日");
-    return sheet;
-}
-
-std::unique_ptr<QTextDocument> laidOut(const CommentSheet& sheet, qreal width)
-{
-    auto document = CommentDocument::build(sheet, QFont(QStringLiteral("Noto Serif CJK SC"), 12));
+    cursor.insertBlock();
+    cursor.insertText(QStringLiteral("班主任：王老师"));
     document->setTextWidth(width);
     return document;
 }
@@ -73,7 +74,7 @@ void expectContiguous(const QList<CommentDocument::PageSlice>& pages, qreal heig
 
 TEST(CommentPagesTest, everyFrameStaysOnOnePage)
 {
-    const auto document = laidOut(classOf(40), 500);
+    const auto document = framesOf(40, 500);
     const qreal height = 420;
     const QList<CommentDocument::PageSlice> pages = CommentDocument::paginate(*document, height);
     expectContiguous(pages, height, *document);
@@ -90,10 +91,7 @@ TEST(CommentPagesTest, everyFrameStaysOnOnePage)
 
 TEST(CommentPagesTest, frameTallerThanAPageBreaksBetweenLines)
 {
-    CommentSheet sheet = classOf(1);
-    sheet.students.first().comment =
-        QStringLiteral("学生0：") + QStringLiteral("该生热爱集体，团结同学。").repeated(200);
-    const auto document = laidOut(sheet, 300);
+    const auto document = framesOf(1, 300, 150);
     const qreal height = 200;
     const QList<CommentDocument::PageSlice> pages = CommentDocument::paginate(*document, height);
     expectContiguous(pages, height, *document);
@@ -114,26 +112,4 @@ TEST(CommentPagesTest, frameTallerThanAPageBreaksBetweenLines)
                 << "line at " << lineTop << " is cut";
         }
     }
-}
-
-TEST(CommentPagesTest, pdfPagesShowEachCommentWhole)
-{
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("评语.pdf"));
-    const CommentSheet sheet = classOf(30);
-    TestSupport::writeFile(path, CommentPdf::write(sheet, QFont(QStringLiteral("Noto Serif CJK SC"), 12)));
-
-    QStringList pages = TestSupport::pdfPages(path);
-    for (QString& page : pages)
-        page.remove(u'\n'); // a comment's lines run on
-    EXPECT_GT(pages.size(), 2);
-    for (int i = 0; i < sheet.students.size(); ++i) {
-        const auto page = std::find_if(pages.cbegin(), pages.cend(), [i](const QString& text) {
-            return text.contains(QStringLiteral("学生%1：").arg(i));
-        });
-        ASSERT_NE(page, pages.cend()) << i;
-        EXPECT_TRUE(page->contains(QStringLiteral("完%1。").arg(i)))
-            << "comment " << i << " runs onto the next page";
-    }
-    EXPECT_TRUE(pages.constLast().contains(QStringLiteral("班主任：王老师")));
 }

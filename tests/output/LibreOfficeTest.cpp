@@ -1,9 +1,9 @@
 #include "support/TestSupport.h"
 
 #include "output/CommentSheet.h"
+#include "output/HandbookStrips.h"
 #include "output/OutputFormat.h"
 #include "store/RecordFile.h"
-#include "ui/common/Fonts.h"
 
 #include <QDir>
 #include <QProcess>
@@ -32,7 +32,7 @@ TEST(LibreOfficeTest, everyFormatOpensWithEveryCommentWhole)
          {std::pair{OutputFormat::Text, "txt"}, std::pair{OutputFormat::Workbook, "xlsx"},
           std::pair{OutputFormat::OpenDocument, "odt"}}) {
         const QString name = QStringLiteral("评语.") + QString::fromLatin1(suffix);
-        OutputFormats::write(format, sheet, dir.filePath(name), Fonts::documentFont(Fonts::kSong, 12));
+        OutputFormats::write(format, sheet, dir.filePath(name), StripPrint());
         const QString converted = dir.filePath(QStringLiteral("pdf-") + QString::fromLatin1(suffix));
         QProcess soffice;
         soffice.setWorkingDirectory(dir.path());

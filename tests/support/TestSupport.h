@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QProcess>
+#include <QRectF>
 #include <QString>
 #include <QStringList>
 #include <QSysInfo>
@@ -36,6 +38,29 @@ QStringList pdfPages(const QString& path);
 // checked, not Qt's text layer, which reads a glyph several characters share (人, 老) as the radical
 // (⼈, ⽼); those are read back as the characters.
 QStringList printedPdfPages(const QString& path);
+
+// The text pdftotext finds inside `area` (points from the top left corner) of a page (the first is 1).
+QString pdfTextIn(const QString& path, int page, const QRectF& area);
+// Every word of a PDF with its page (the first is 1) and its box in points, as pdftotext places it.
+struct PdfWord
+{
+    int page = 0;
+    QRectF box;
+    QString text;
+};
+QList<PdfWord> pdfWords(const QString& path);
+// The fonts a PDF embeds, as pdffonts names them ("ABCDEF+NotoSerifCJKsc-Regular").
+QStringList pdfFontNames(const QString& path);
+// The pages as pdftoppm draws them in grey at `dpi`: one byte a pixel, row by row.
+struct GreyPage
+{
+    int width = 0;
+    int height = 0;
+    QByteArray pixels;
+};
+QList<GreyPage> pdfGreyPages(const QString& path, int dpi);
+// Of the places inked on either of two pages, the share where they hold clearly more or less ink.
+double differingShare(const GreyPage& a, const GreyPage& b);
 
 // A program directory holding the shipped libraries (copied from the source tree), nothing else.
 void copyShippedLibraries(const QString& programDir);

@@ -1,14 +1,15 @@
 #include "ui/output/OutputDialog.h"
 
-#include "output/CommentDocument.h"
 #include "output/CommentSheet.h"
 #include "output/CommentWorkbook.h"
+#include "output/HandbookStrips.h"
 #include "output/OutputFormat.h"
 #include "ui/common/DialogPanels.h"
 #include "ui/common/Dialogs.h"
 #include "ui/common/Fonts.h"
 #include "ui/common/GradientLabel.h"
 #include "ui/common/UiGuard.h"
+#include "ui/output/PrintLayoutDialog.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -24,7 +25,8 @@
 #include <QShowEvent>
 #include <QStandardPaths>
 #include <QStyle>
-#include <QTextDocument>
+
+#include <algorithm>
 
 namespace {
 
@@ -32,9 +34,15 @@ const QString kSelectAll = QStringLiteral("全部选择");
 const QString kSelectNone = QStringLiteral("全部不选");
 const QString kDefaultFileName = QStringLiteral("学生评语");
 
-QFont documentFont()
+const QString kShrinkAction = QStringLiteral("缩小字号");
+const QString kGoBackAction = QStringLiteral("返回修改");
+
+QString namesOf(const CommentSheet& sheet, const QList<qsizetype>& strips)
 {
-    return Fonts::documentFont(Fonts::kSong, 12);
+    QStringList names;
+    for (const qsizetype strip : strips)
+        names.append(sheet.students[strip].name);
+    return names.join(u'、');
 }
 
 QString startFolder()
@@ -52,7 +60,7 @@ OutputDialog::OutputDialog(const RecordFile& recordFile, std::function<QStringLi
     setObjectName(QStringLiteral("TForm4"));
     setWindowTitle(QStringLiteral("输出评语"));
     setModal(false);
-    setFixedSize(560, 452);
+    setFixedSize(560, 494);
     setFont(Fonts::font(Fonts::kSong, 14));
 
     QFrame* upper = DialogPanels::panel(this, QRect(16, 16, 528, 68));
@@ -91,6 +99,20 @@ OutputDialog::OutputDialog(const RecordFile& recordFile, std::function<QStringLi
         addOption("suiCheckBox2", QStringLiteral("输出学生评语附带日期"), "suiEdit2",
                   QStringLiteral("%1年%2月%3日").arg(today.year()).arg(today.month()).arg(today.day()), 42);
 
+    m_layoutSummary = new QLabel(this);
+    m_layoutSummary->setObjectName(QStringLiteral("label4"));
+    m_layoutSummary->setGeometry(24, 404, 380, 30);
+    m_layoutSummary->setWordWrap(true);
+    m_layoutSummary->setFont(Fonts::font(Fonts::kSong, 12));
+    auto* layoutButton = new QPushButton(QStringLiteral("打印版式…"), this);
+    layoutButton->setObjectName(QStringLiteral("btn5"));
+    layoutButton->setGeometry(424, 404, 120, 30);
+    layoutButton->setAutoDefault(false);
+    layoutButton->setFont(Fonts::font(Fonts::kHei, 14));
+    layoutButton->setStyleSheet(QStringLiteral("QPushButton { color: navy; }"));
+    connect(layoutButton, &QPushButton::clicked, this, &OutputDialog::editLayout);
+    showLayoutSummary();
+
     struct Button
     {
         const char* name;
@@ -109,7 +131,7 @@ OutputDialog::OutputDialog(const RecordFile& recordFile, std::function<QStringLi
     for (const Button& b : buttons) {
         auto* button = new QPushButton(style()->standardIcon(b.icon), b.caption, this);
         button->setObjectName(QString::fromLatin1(b.name));
-        button->setGeometry(left, 406, 120, 32);
+        button->setGeometry(left, 448, 120, 32);
         button->setFont(Fonts::font(Fonts::kHei, 15));
         button->setStyleSheet(QStringLiteral("QPushButton { color: navy; }"));
         button->setAutoDefault(false);
@@ -136,6 +158,7 @@ void OutputDialog::showEvent(QShowEvent* event)
     if (!event->spontaneous()) {
         m_list->clear();
         m_list->addItems(m_roster());
+        showLayoutSummary();
     }
     QDialog::showEvent(event);
 }
@@ -185,14 +208,17 @@ void OutputDialog::outputToFile()
     m_filter = filter;
     const OutputFormats::Target target = OutputFormats::resolve(*chosen, OutputFormats::ofFilter(filter));
     m_folder = QFileInfo(target.path).absolutePath();
+    std::optional<StripPrint> strips = StripPrint{};
+    if (target.format == OutputFormat::Pdf && !(strips = fittedStrips(*sheet)))
+        return;
     const QString shownPath = QDir::toNativeSeparators(target.path);
     if (QFileInfo::exists(target.path) &&
         !Dialogs::question(this, QCoreApplication::applicationName(),
                            QStringLiteral("文件“%1”已经存在，要替换它吗？").arg(shownPath)))
         return;
     QStringList cut;
-    const bool written = UiGuard::run(
-        this, [&] { cut = OutputFormats::write(target.format, *sheet, target.path, documentFont()); });
+    const bool written =
+        UiGuard::run(this, [&] { cut = OutputFormats::write(target.format, *sheet, target.path, *strips); });
     if (!written)
         return;
     QString done = QStringLiteral("学生评语已输出到文件：\n%1").arg(shownPath);
@@ -210,11 +236,63 @@ void OutputDialog::outputToPrinter()
     const std::optional<CommentSheet> sheet = chosenComments();
     if (!sheet)
         return;
-    const std::unique_ptr<QTextDocument> document = CommentDocument::build(*sheet, documentFont());
+    const std::optional<StripPrint> strips = fittedStrips(*sheet);
+    if (!strips)
+        return;
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(kDefaultFileName);
-    printer.setPageLayout(CommentDocument::pageLayout());
-    Dialogs::printPreview(this, printer, [this, &document](QPrinter* target) {
-        UiGuard::run(this, [&] { CommentDocument::print(*document, *target); });
+    printer.setFullPage(true);
+    printer.setPageLayout(HandbookStrips::pageLayout(strips->layout));
+    Dialogs::printPreview(this, printer, [this, &sheet, &strips](QPrinter* target) {
+        UiGuard::run(this, [&] { HandbookStrips::print(*sheet, *strips, *target); });
     });
+}
+
+std::optional<StripPrint> OutputDialog::fittedStrips(const CommentSheet& sheet)
+{
+    StripPrint strips{PrintLayout::read(m_recordFile), {}, {}};
+    strips.families = Fonts::documentFont(strips.layout.fontFace, strips.layout.pointSize).families();
+    const PrintLayout::Fitting fitting = HandbookStrips::fit(sheet, strips.layout, strips.families);
+    strips.pointSizes = fitting.pointSizes;
+    if (fitting.overflowing.isEmpty())
+        return strips;
+    const QString overflowing = QStringLiteral("以下 %1 位学生的评语超出方框：%2。")
+                                    .arg(fitting.overflowing.size())
+                                    .arg(namesOf(sheet, fitting.overflowing));
+    if (!fitting.tooLong.isEmpty()) {
+        Dialogs::message(
+            this, QCoreApplication::applicationName(),
+            overflowing +
+                QStringLiteral("\n\n%1 的评语缩到 %2 磅也放不下。请删短评语，或在“打印版式”里放大方框。")
+                    .arg(namesOf(sheet, fitting.tooLong))
+                    .arg(PrintLayout::kSmallestPointSize),
+            Dialogs::Icon::Stop);
+        return std::nullopt;
+    }
+    const double smallest = *std::min_element(fitting.pointSizes.cbegin(), fitting.pointSizes.cend());
+    const QString question =
+        overflowing +
+        QStringLiteral("\n\n可以只把这 %1 位学生的字号缩小（最小 %2 磅）放进方框，其他学生不变；"
+                       "也可以返回修改评语或打印版式。")
+            .arg(fitting.overflowing.size())
+            .arg(smallest);
+    if (Dialogs::choose(this, QCoreApplication::applicationName(), question,
+                        {kShrinkAction, kGoBackAction}) != 0)
+        return std::nullopt;
+    return strips;
+}
+
+void OutputDialog::editLayout()
+{
+    if (!m_layoutDialog) {
+        m_layoutDialog = new PrintLayoutDialog(m_recordFile, this);
+        connect(m_layoutDialog, &PrintLayoutDialog::layoutSaved, this, &OutputDialog::showLayoutSummary);
+    }
+    m_layoutDialog->load();
+    m_layoutDialog->open();
+}
+
+void OutputDialog::showLayoutSummary()
+{
+    m_layoutSummary->setText(QStringLiteral("打印版式：") + PrintLayout::read(m_recordFile).summary());
 }

@@ -7,14 +7,18 @@
 #include <functional>
 #include <optional>
 
+class PrintLayoutDialog;
 class QCheckBox;
+class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
 struct CommentSheet;
+struct StripPrint;
 
 // The output dialog: the teacher picks students from the roster and sends their comments, with the
 // signature and the date if wanted, to a file (text, Excel workbook, OpenDocument, PDF) or to paper.
+// Paper and the PDF hold the handbook strips in the print layout the teacher set here.
 class OutputDialog : public QDialog
 {
     Q_OBJECT
@@ -43,6 +47,11 @@ private:
     // The chosen students' comments as stored now, with signature and date as checked; nothing,
     // after telling the teacher, when no student is chosen.
     std::optional<CommentSheet> chosenComments();
+    // The strips in the stored print layout. A comment too long for its box is named first, and the
+    // teacher shrinks the font for those strips or goes back (nothing).
+    std::optional<StripPrint> fittedStrips(const CommentSheet& sheet);
+    void editLayout();
+    void showLayoutSummary();
 
     RecordFile m_recordFile;
     std::function<QStringList()> m_roster;
@@ -52,6 +61,8 @@ private:
     QLineEdit* m_signature = nullptr;
     QCheckBox* m_withDate = nullptr;
     QLineEdit* m_date = nullptr;
+    QLabel* m_layoutSummary = nullptr;
+    PrintLayoutDialog* m_layoutDialog = nullptr; // made when first opened
     // The save dialog offers again the folder and format of the last output.
     QString m_folder;
     QString m_filter;

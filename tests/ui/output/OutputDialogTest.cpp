@@ -2,20 +2,26 @@
 #include "support/WindowFixture.h"
 
 #include "output/OutputFormat.h"
+#include "store/PrintLayout.h"
 #include "store/RecordFile.h"
 #include "ui/common/Dialogs.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDialog>
 #include <QDir>
+#include <QDoubleSpinBox>
 #include <QFile>
 #include <QInputMethodEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QRegularExpression>
+#include <QSpinBox>
 #include <QTest>
 
 using TestSupport::readFile;
@@ -277,20 +283,156 @@ TEST_F(OutputDialogTest, fileThatCannotBeCreatedIsReportedWithTheReason)
     EXPECT_FALSE(QFile::exists(path));
 }
 
-TEST_F(OutputDialogTest, printingDrawsTheChosenComments)
+// Printing goes through the print preview (here printing to a PDF file) and draws the strips of the
+// chosen students only, as the PDF file of "输出文件" holds them.
+TEST_F(OutputDialogTest, printedStripsOfTheChosenLookLikeThePdfFile)
 {
     openDialog();
     clickRow(0);
-    clickRow(3, Qt::ShiftModifier);
-    const QString pdf = filePath(QStringLiteral("打印.pdf"));
-    Dialogs::setNextAnswer(pdf); // the print preview prints to this file instead
+    clickRow(2, Qt::ControlModifier);
+    clickRow(3, Qt::ControlModifier);
+    const QString printed = filePath(QStringLiteral("打印.pdf"));
+    Dialogs::setNextAnswer(printed); // the print preview prints to this file instead
     click("btn3");
-    const QStringList pages = TestSupport::printedPdfPages(pdf);
-    ASSERT_EQ(pages.size(), 1);
-    QString text = pages.constFirst();
-    text.remove(u' ');
-    for (const QString& expected :
-         {QStringLiteral("张三：上课认真。\n作业按时完成。"), QStringLiteral("：乐于助人。"),
-          QStringLiteral("赵六："), QStringLiteral("孙七：积极发言。"), QStringLiteral("班主任：王老师")})
-        EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << " not in\n" << text.toStdString();
+    outputToFile(filePath(QStringLiteral("评语.pdf")), OutputFormat::Pdf);
+
+    QString inFile;
+    for (const TestSupport::PdfWord& word : TestSupport::pdfWords(filePath(QStringLiteral("评语.pdf"))))
+        inFile += word.text;
+    EXPECT_EQ(inFile, QStringLiteral("张三：上课认真。作业按时完成。赵六：孙七：积极发言。班主任：王老师") +
+                          control<QLineEdit>("suiEdit2")->text());
+    const QList<TestSupport::GreyPage> printedPages = TestSupport::pdfGreyPages(printed, 100);
+    const QList<TestSupport::GreyPage> filePages =
+        TestSupport::pdfGreyPages(filePath(QStringLiteral("评语.pdf")), 100);
+    ASSERT_EQ(printedPages.size(), 1);
+    ASSERT_EQ(filePages.size(), 1);
+    EXPECT_LT(TestSupport::differingShare(printedPages[0], filePages[0]), 0.05);
+}
+
+// The teacher sets the layout once in the output window; it is stored in the record file, shown in
+// the window, offered again when set anew and used after the next start.
+TEST_F(OutputDialogTest, printLayoutIsSetInTheWindowAndRemembered)
+{
+    openDialog();
+    EXPECT_EQ(
+        control<QLabel>("label4")->text(),
+        QStringLiteral("打印版式：A4 纸，方框 92×66 毫米，每页 8 条，宋体 10.5 磅，签名和日期印在最后"));
+    click("btn5");
+    auto* layoutDialog = control<QDialog>("PrintLayoutDialog");
+    ASSERT_TRUE(layoutDialog->isVisible());
+    EXPECT_EQ(control<QSpinBox>("stripsPerPage")->value(), 8);
+    QTest::keyClick(control<QComboBox>("paper"), Qt::Key_Down); // A5
+    const auto type = [](QAbstractSpinBox* box, const QString& text) {
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(box, text);
+    };
+    type(control<QSpinBox>("boxWidth"), QStringLiteral("120"));
+    type(control<QSpinBox>("boxHeight"), QStringLiteral("60"));
+    EXPECT_EQ(control<QLabel>("capacity")->text(), QStringLiteral("最多 3 条"));
+    EXPECT_EQ(control<QSpinBox>("stripsPerPage")->value(), 3) << "a full page stays full";
+    QTest::keyClick(control<QComboBox>("fontFace"), Qt::Key_Down); // 楷体
+    type(control<QDoubleSpinBox>("pointSize"), QStringLiteral("12"));
+    click<QRadioButton>("closingOnEveryStrip");
+    click<QPushButton>("saveLayout");
+    EXPECT_FALSE(layoutDialog->isVisible());
+
+    const QString summary =
+        QStringLiteral("打印版式：A5 纸，方框 120×60 毫米，每页 3 条，楷体 12 磅，签名和日期每条都印");
+    EXPECT_EQ(control<QLabel>("label4")->text(), summary);
+    for (const auto& [key, value] : {std::pair{"dayin.zhizhang", "A5"}, std::pair{"dayin.kuan", "120"},
+                                     std::pair{"dayin.gao", "60"}, std::pair{"dayin.meiye", "3"},
+                                     std::pair{"dayin.zihao", "12"}, std::pair{"dayin.qianming", "meitiao"}})
+        EXPECT_EQ(recordValue(QStringLiteral("setup"), QString::fromLatin1(key)), QString::fromLatin1(value))
+            << key;
+    EXPECT_EQ(recordValue(QStringLiteral("setup"), QStringLiteral("dayin.ziti")), QStringLiteral("楷体"));
+
+    restart();
+    EXPECT_EQ(recordValue(QStringLiteral("setup"), QStringLiteral("teacher")), QStringLiteral("王老师"));
+    openDialog();
+    EXPECT_EQ(control<QLabel>("label4")->text(), summary);
+    click("btn5");
+    EXPECT_EQ(control<QComboBox>("paper")->currentText(), QStringLiteral("A5"));
+    EXPECT_EQ(control<QSpinBox>("boxWidth")->value(), 120);
+    EXPECT_EQ(control<QComboBox>("fontFace")->currentText(), QStringLiteral("楷体"));
+    EXPECT_TRUE(control<QRadioButton>("closingOnEveryStrip")->isChecked());
+    // Cancelling keeps what is stored.
+    type(control<QSpinBox>("boxHeight"), QStringLiteral("40"));
+    click<QPushButton>("cancelLayout");
+    EXPECT_EQ(recordValue(QStringLiteral("setup"), QStringLiteral("dayin.gao")), QStringLiteral("60"));
+}
+
+// Comments too long for their boxes are named before anything is printed or written; the teacher
+// shrinks the font for those strips or goes back. A comment no size fits stops the output.
+TEST_F(OutputDialogTest, overflowingCommentsAreNamedBeforePrintingWithShrinkOrGoBack)
+{
+    const RecordFile record(recordPath());
+    const QString long1 =
+        QStringLiteral("张三：") + QStringLiteral("该生上课认真听讲，积极思考问题。").repeated(18);
+    const QString long2 = QStringLiteral("孙七：") + QStringLiteral("该生热爱集体，团结同学。").repeated(22);
+    record.write(RecordFile::kCommentSection, QStringLiteral("张三"), long1);
+    record.write(RecordFile::kCommentSection, QStringLiteral("孙七"), long2);
+    openDialog();
+    click("btn1");
+    const QString printed = filePath(QStringLiteral("打印.pdf"));
+    const QString named = QStringLiteral("以下 2 位学生的评语超出方框：张三、孙七。");
+    Dialogs::takeShownTexts();
+
+    // "返回修改": nothing is printed, nor written as a PDF file.
+    Dialogs::setNextChoice(1);
+    Dialogs::setNextAnswer(printed);
+    click("btn3");
+    EXPECT_FALSE(QFile::exists(printed));
+    ASSERT_TRUE(Dialogs::hasPendingAnswers()) << "the print preview was shown";
+    Dialogs::message(nullptr, QString(), QString(), Dialogs::Icon::None); // takes the unused answer
+    Dialogs::takeShownTexts();
+    const auto outputPdfChoosing = [this](int choice) {
+        Dialogs::setNextFileAnswer(filePath(QStringLiteral("评语.pdf")),
+                                   OutputFormats::filters().constLast());
+        Dialogs::setNextChoice(choice);
+        click("btn2");
+    };
+    outputPdfChoosing(1);
+    const QStringList asked = Dialogs::takeShownTexts();
+    ASSERT_EQ(asked.size(), 2);
+    EXPECT_TRUE(asked[1].startsWith(named + QStringLiteral("\n\n可以只把这 2 位学生的字号缩小")))
+        << asked[1].toStdString();
+    EXPECT_FALSE(QFile::exists(filePath(QStringLiteral("评语.pdf"))));
+
+    // "缩小字号": both come out whole in their boxes.
+    outputPdfChoosing(0);
+    // Every line lies inside the text area of the box it is drawn in.
+    QString inFile;
+    const PrintLayout layout;
+    const double inset = PrintLayout::kPadding * 72 / 25.4 - 0.5;
+    for (const TestSupport::PdfWord& word : TestSupport::pdfWords(filePath(QStringLiteral("评语.pdf")))) {
+        inFile += word.text;
+        for (int place = 0; place < 4; ++place) {
+            const QRectF box(layout.stripBox(place).topLeft() * 72 / 25.4,
+                             layout.stripBox(place).size() * 72 / 25.4);
+            if (box.contains(word.box.center())) {
+                EXPECT_TRUE(box.adjusted(inset, inset, -inset, -inset).contains(word.box))
+                    << word.text.toStdString();
+            }
+        }
+    }
+    EXPECT_TRUE(inFile.startsWith(long1 + QStringLiteral("王𠀾：乐于助人。赵六：") + long2))
+        << inFile.toStdString();
+    Dialogs::setNextChoice(0);
+    Dialogs::setNextAnswer(printed);
+    click("btn3");
+    EXPECT_EQ(TestSupport::pdfGreyPages(printed, 30).size(), 1);
+
+    // No size holds this one: the teacher is told and nothing goes out.
+    record.write(RecordFile::kCommentSection, QStringLiteral("孙七"),
+                 QStringLiteral("孙七：") + QString(2000, u'好'));
+    QFile::remove(printed);
+    Dialogs::takeShownTexts();
+    Dialogs::setNextAnswer(printed);
+    click("btn3");
+    EXPECT_EQ(Dialogs::takeShownTexts(),
+              QStringList{
+                  QStringLiteral("以下 2 位学生的评语超出方框：张三、孙七。\n\n孙七 的评语缩到 7 磅也放不下。"
+                                 "请删短评语，或在“打印版式”里放大方框。")});
+    EXPECT_FALSE(QFile::exists(printed));
 }
