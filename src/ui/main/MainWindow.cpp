@@ -897,7 +897,8 @@ void MainWindow::updateCharacterCount()
     const LengthRange target = m_settings.lengthTarget(m_settings.stage());
     m_characterCount->setText(
         QStringLiteral("评语字数：%1（%2–%3）").arg(count).arg(target.min).arg(target.max));
-    const bool outside = !currentStudent().isEmpty() && !target.contains(count);
+    // Nothing written yet is no comment of the wrong length.
+    const bool outside = !currentStudent().isEmpty() && count > 0 && !target.contains(count);
     m_characterCount->setStyleSheet(
         outside ? QStringLiteral("QLabel { color: #D01010; background: transparent; }")
                 : QStringLiteral("QLabel { color: #808080; background: transparent; }"));

@@ -140,8 +140,10 @@ GenerationWizard::GenerationWizard(QWidget* parent) : QTabWidget(parent)
     // Every step shows the stage the comments are composed for; choosing another changes the class's.
     m_stageChoice = new QComboBox(this);
     m_stageChoice->setObjectName(QStringLiteral("cmbWizardStage"));
+    // As narrow as its longest stage, so that the seven steps keep their tabs whole beside it.
+    m_stageChoice->setFont(Fonts::font(Fonts::kSong, 12));
     for (const SchoolStage stage : kAllSchoolStages)
-        m_stageChoice->addItem(QStringLiteral("学段：%1").arg(schoolStageInfo(stage).caption));
+        m_stageChoice->addItem(schoolStageInfo(stage).caption);
     connect(m_stageChoice, &QComboBox::activated, this,
             [this](int index) { emit stageChosen(static_cast<SchoolStage>(index)); });
     setCornerWidget(m_stageChoice, Qt::TopRightCorner);
@@ -152,7 +154,7 @@ void GenerationWizard::showStage(SchoolStage stage, LengthRange target)
 {
     m_stageChoice->setCurrentIndex(static_cast<int>(stage));
     m_stageChoice->setToolTip(
-        QStringLiteral("自动生成用这个学段的评语库，每条评语 %1–%2 字（可在“设置”中修改）")
+        QStringLiteral("学段：自动生成用这个学段的评语库，每条评语 %1–%2 字（可在“设置”中修改）")
             .arg(target.min)
             .arg(target.max));
 }

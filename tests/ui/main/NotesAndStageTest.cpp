@@ -145,7 +145,8 @@ TEST_F(NotesAndStageTest, stageIsChosenInTheWizardAndTheSettingsWithEachStagesLe
 
     clickButton(QStringLiteral("btn2"));
     auto* wizardChoice = find<QComboBox>(QStringLiteral("cmbWizardStage"));
-    EXPECT_EQ(wizardChoice->currentText(), QStringLiteral("学段：初中"));
+    EXPECT_EQ(wizardChoice->currentText(), QStringLiteral("初中"));
+    EXPECT_TRUE(wizardChoice->toolTip().contains(QStringLiteral("150–220")));
     stepComboBox(wizardChoice, -1);
     EXPECT_EQ(recordValue(QStringLiteral("pysz"), QStringLiteral("xueduan")), QStringLiteral("xiaoxuegao"));
     EXPECT_EQ(manualChoice->currentText(), QStringLiteral("小学中高年级"));
