@@ -81,6 +81,8 @@ const QList<QStringList>& stockWords()
         {QStringLiteral("善良")},
         {QStringLiteral("纪律")},
         {QStringLiteral("专注"), QStringLiteral("专心")},
+        {QStringLiteral("方面")},
+        {QStringLiteral("还需要"), QStringLiteral("还要")},
         {QStringLiteral("这学期"), QStringLiteral("这个学期"), QStringLiteral("本学期")},
     };
     return groups;
