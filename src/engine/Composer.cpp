@@ -140,8 +140,7 @@ QList<std::pair<qsizetype, qsizetype>> sentenceRanges(QStringView text, qsizetyp
 // The glue of two joined sentences: the first loses its full stop, the second follows the connective.
 const QString kAlsoGlue = QStringLiteral("；同时，");
 const QString kBesidesGlue = QStringLiteral("；另外，");
-const QString kMoreoverGlue = QStringLiteral("；而且"); // before a sentence that opens with 你
-const std::array<const QString*, 3> kGlues = {&kAlsoGlue, &kBesidesGlue, &kMoreoverGlue};
+const std::array<const QString*, 2> kGlues = {&kAlsoGlue, &kBesidesGlue};
 // A sentence this short reads better joined to its neighbour than standing alone.
 constexpr int kShortSentence = 20;
 
@@ -396,8 +395,7 @@ void Composer::exchangeForLength(Draft& draft, const LengthRange& range, BandDec
             const QString* glueBefore = i > 0 ? draft.pieces[i - 1].glue : nullptr;
             const auto joinsAsWell = [&](const QString& candidate) {
                 return (!piece.glue || candidate.endsWith(u'。')) &&
-                       (!glueBefore || (!opensWithConnective(candidate) &&
-                                        (glueBefore != &kMoreoverGlue || candidate.startsWith(u'你')))) &&
+                       (!glueBefore || !opensWithConnective(candidate)) &&
                        ((!piece.glue && !glueBefore) || !candidate.contains(u'；'));
             };
             // A few exchanges per sentence; each one must bring the comment nearer.
@@ -456,12 +454,11 @@ void Composer::joinShortSentences(Draft& draft, const LengthRange& range)
         // The joined sentence opens as the first did, next to the sentence after the second.
         if (i + 2 < draft.pieces.size() && opensAlike(first.text, draft.pieces[i + 2].text))
             continue;
-        // A reminder joined to another takes "另外"; praise takes "而且" before 你, else "同时" or "另外".
+        // A reminder joined to another takes "另外"; praise or a statement "同时" or "另外". The two
+        // sentences speak of different things, so no connective that says the second follows from the first.
         QList<const QString*> glues;
         if (isReminder(first))
             glues = {&kBesidesGlue};
-        else if (second.text.startsWith(u'你'))
-            glues = {&kMoreoverGlue, &kAlsoGlue};
         else
             glues = {&kAlsoGlue, &kBesidesGlue};
         glues.removeIf([&](const QString* glue) { return usedGlues.contains(glue); });

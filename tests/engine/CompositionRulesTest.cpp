@@ -261,8 +261,7 @@ TEST_F(CompositionRulesTest, shortNeighboursOfTheMiddleAreJoinedWithAConnectiveA
         for (const auto& [name, comment] :
              Composer(libraries, 21).compose(roster, sets, {LengthRange{60, 260}, {}})) {
             for (const QString& sentence : sentencesOf(name, comment)) {
-                for (const QString& glue :
-                     {QStringLiteral("；同时，"), QStringLiteral("；另外，"), QStringLiteral("；而且")}) {
+                for (const QString& glue : {QStringLiteral("；同时，"), QStringLiteral("；另外，")}) {
                     const qsizetype at = sentence.indexOf(glue);
                     if (at < 0)
                         continue;
@@ -276,9 +275,6 @@ TEST_F(CompositionRulesTest, shortNeighboursOfTheMiddleAreJoinedWithAConnectiveA
                     EXPECT_EQ(isReminder(first->first, first->second),
                               isReminder(second->first, second->second))
                         << "praise is not glued to a reminder: " << comment.toStdString();
-                    if (glue == QStringLiteral("；而且")) {
-                        EXPECT_TRUE(sentence.sliced(at + glue.size()).startsWith(u'你'));
-                    }
                 }
             }
         }

@@ -175,8 +175,7 @@ private:
         return best;
     }
 
-    static inline const QStringList kGlues = {QStringLiteral("；同时，"), QStringLiteral("；另外，"),
-                                              QStringLiteral("；而且")};
+    static inline const QStringList kGlues = {QStringLiteral("；同时，"), QStringLiteral("；另外，")};
     QHash<QString, QList<Part>> m_byOpening;
 };
 
