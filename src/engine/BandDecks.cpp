@@ -38,12 +38,19 @@ int BandDecks::take(Category category, const Band& band, int position)
     return position;
 }
 
-std::optional<int> BandDecks::drawAccepted(Category category, const Band& band, const Accept& accept)
+std::optional<int> BandDecks::drawFromDeck(Category category, const Band& band, const Accept& accept)
 {
     std::vector<int> drawable = candidates(category, band);
     std::erase_if(drawable, [&](int position) { return !accept(position); });
-    if (!drawable.empty())
-        return take(category, band, pick(drawable));
+    if (drawable.empty())
+        return std::nullopt;
+    return take(category, band, pick(drawable));
+}
+
+std::optional<int> BandDecks::drawAccepted(Category category, const Band& band, const Accept& accept)
+{
+    if (const std::optional<int> dealt = drawFromDeck(category, band, accept))
+        return dealt;
     std::vector<int> wholeBand;
     for (int position = band.first; band.contains(position); ++position) {
         if (accept(position))

@@ -42,6 +42,8 @@ public:
     // Only a position that the band draws from and `accept` takes: from the deck, else (a repeat in the
     // class rather than a flaw in a comment) from the whole band; nothing when there is none.
     std::optional<int> drawAccepted(Category category, const Band& band, const Accept& accept);
+    // As drawAccepted, but only from the deck: nothing rather than a repeat in the class.
+    std::optional<int> drawFromDeck(Category category, const Band& band, const Accept& accept);
     // A drawn position that was not used after all goes back into its deck.
     void giveBack(Category category, const Band& band, int position);
 

@@ -63,15 +63,29 @@ QList<Band> bandsOf(Category category)
     return bands;
 }
 
-// Words that a teacher notices when they come twice in one comment.
-const QStringList& stockWords()
+// Words that a teacher notices when they come twice in one comment; the words of a group count as one.
+const QList<QStringList>& stockWords()
 {
-    static const QStringList words = {
-        QStringLiteral("聪明"), QStringLiteral("认真"), QStringLiteral("有想法"), QStringLiteral("直爽"),
-        QStringLiteral("爽快"), QStringLiteral("收获"), QStringLiteral("灵活"),   QStringLiteral("踏实"),
-        QStringLiteral("出色"), QStringLiteral("积极"), QStringLiteral("优秀"),   QStringLiteral("可贵"),
+    static const QList<QStringList> groups = {
+        {QStringLiteral("聪明")},
+        {QStringLiteral("认真")},
+        {QStringLiteral("有想法")},
+        {QStringLiteral("直爽"), QStringLiteral("爽快")},
+        {QStringLiteral("收获")},
+        {QStringLiteral("灵活")},
+        {QStringLiteral("踏实")},
+        {QStringLiteral("出色")},
+        {QStringLiteral("积极")},
+        {QStringLiteral("优秀")},
+        {QStringLiteral("可贵")},
+        {QStringLiteral("善良")},
+        {QStringLiteral("纪律")},
+        {QStringLiteral("专注"), QStringLiteral("专心")},
+        {QStringLiteral("方面")},
+        {QStringLiteral("还需要"), QStringLiteral("还要")},
+        {QStringLiteral("这学期"), QStringLiteral("这个学期"), QStringLiteral("本学期")},
     };
-    return words;
+    return groups;
 }
 
 const QString kFirstly = QStringLiteral("首先");
@@ -121,6 +135,38 @@ QList<std::pair<qsizetype, qsizetype>> sentenceRanges(QStringView text, qsizetyp
     if (start < text.size())
         ranges.append({start, text.size() - start});
     return ranges;
+}
+
+// The glue of two joined sentences: the first loses its full stop, the second follows the connective.
+const QString kAlsoGlue = QStringLiteral("；同时，");
+const QString kBesidesGlue = QStringLiteral("；另外，");
+const std::array<const QString*, 2> kGlues = {&kAlsoGlue, &kBesidesGlue};
+// A sentence this short reads better joined to its neighbour than standing alone.
+constexpr int kShortSentence = 20;
+
+// Only the middle of a comment is joined: the opening, the note, a cadre's work, Grades and
+// Expectation stand alone.
+bool isJoinableCategory(Category category)
+{
+    return category == Category::Discipline || category == Category::Classroom ||
+           category == Category::Speaking || category == Category::Homework;
+}
+
+bool opensWithConnective(QStringView sentence)
+{
+    static const QStringList kConnectives = {
+        QStringLiteral("同时"), QStringLiteral("另外"), QStringLiteral("此外"), QStringLiteral("而且"),
+        QStringLiteral("不过"), QStringLiteral("但"),   QStringLiteral("可"),   QStringLiteral("如果"),
+        QStringLiteral("若"),   QStringLiteral("只是"), QStringLiteral("虽然"), QStringLiteral("还"),
+    };
+    return std::any_of(kConnectives.begin(), kConnectives.end(),
+                       [&](const QString& connective) { return sentence.startsWith(connective); });
+}
+
+// How many characters a length lies outside the range.
+int distanceFrom(const LengthRange& range, int length)
+{
+    return length < range.min ? range.min - length : length > range.max ? length - range.max : 0;
 }
 
 // Percent reached after each category's row; Duty leaves the bar where it stands.
@@ -186,6 +232,8 @@ struct Composer::Piece
     Band band;
     int position = -1;
     QString text;
+    // Joins the sentence to the next one: its final mark gives way to this connective.
+    const QString* glue = nullptr;
 };
 
 struct Composer::Draft
@@ -198,7 +246,8 @@ struct Composer::Draft
     {
         int total = 0;
         for (const Piece& piece : pieces)
-            total += Comment::characterCount(piece.text);
+            total += Comment::characterCount(piece.text) +
+                     (piece.glue ? Comment::characterCount(*piece.glue) - 1 : 0);
         return total;
     }
 };
@@ -265,8 +314,12 @@ bool Composer::fits(const Draft& draft, qsizetype index, const QString& candidat
         if (i == replacing)
             continue;
         const QString& other = draft.pieces[i].text;
-        for (const QString& word : stockWords()) {
-            if (candidate.contains(word) && other.contains(word))
+        for (const QStringList& group : stockWords()) {
+            const auto holds = [&group](const QString& text) {
+                return std::any_of(group.begin(), group.end(),
+                                   [&](const QString& word) { return text.contains(word); });
+            };
+            if (holds(candidate) && holds(other))
                 return false;
         }
     }
@@ -285,18 +338,18 @@ bool Composer::fits(const Draft& draft, qsizetype index, const QString& candidat
     return true;
 }
 
-void Composer::fitLength(Draft& draft, const LengthRange& range, BandDecks& decks)
+void Composer::leaveOutDefaults(Draft& draft, const LengthRange& range, BandDecks& decks)
 {
-    const auto distance = [&range](int length) {
-        return length < range.min ? range.min - length : length > range.max ? length - range.max : 0;
-    };
-    // Too long: leave out the default sentence whose absence lands nearest the range.
+    const auto distance = [&range](int length) { return distanceFrom(range, length); };
+    // Leave out the default sentence whose absence lands nearest the range.
     while (draft.length() > range.max) {
         qsizetype best = -1;
         int bestDistance = distance(draft.length());
         for (qsizetype i = 0; i < draft.pieces.size(); ++i) {
             const Piece& piece = draft.pieces[i];
-            if (!piece.category || !piece.band.mayBeLeftOut)
+            // A sentence joined to a neighbour stays: the connective would be left dangling.
+            if (!piece.category || !piece.band.mayBeLeftOut || piece.glue ||
+                (i > 0 && draft.pieces[i - 1].glue))
                 continue;
             // Leaving a sentence out must not bring two that open alike together.
             if (i > 0 && i + 1 < draft.pieces.size() &&
@@ -314,12 +367,37 @@ void Composer::fitLength(Draft& draft, const LengthRange& range, BandDecks& deck
         decks.giveBack(*dropped.category, dropped.band, dropped.position);
         draft.pieces.removeAt(best);
     }
-    // Still outside: exchange sentences for ones that bring the comment into the range, or nearer.
+}
+
+void Composer::fitLength(Draft& draft, const LengthRange& range, BandDecks& decks)
+{
+    // Exchanges change which sentences may go without bringing two alike openings together, so a
+    // comment still too long tries leaving one out again.
+    leaveOutDefaults(draft, range, decks);
+    exchangeForLength(draft, range, decks, false);
+    leaveOutDefaults(draft, range, decks);
+    joinShortSentences(draft, range);
+    // A comment outside the range shows red to the teacher; a sentence shared with a classmate is the
+    // last resort.
+    exchangeForLength(draft, range, decks, true);
+    leaveOutDefaults(draft, range, decks);
+}
+
+void Composer::exchangeForLength(Draft& draft, const LengthRange& range, BandDecks& decks, bool mayRepeat)
+{
+    const auto distance = [&range](int length) { return distanceFrom(range, length); };
     for (int pass = 0; pass < 3; ++pass)
         for (qsizetype i = draft.pieces.size() - 1; i >= 0 && distance(draft.length()) > 0; --i) {
             Piece& piece = draft.pieces[i];
             if (!piece.category)
                 continue;
+            // A sentence joined to a neighbour is exchanged only for one that joins as well.
+            const QString* glueBefore = i > 0 ? draft.pieces[i - 1].glue : nullptr;
+            const auto joinsAsWell = [&](const QString& candidate) {
+                return (!piece.glue || candidate.endsWith(u'。')) &&
+                       (!glueBefore || !opensWithConnective(candidate)) &&
+                       ((!piece.glue && !glueBefore) || !candidate.contains(u'；'));
+            };
             // A few exchanges per sentence; each one must bring the comment nearer.
             for (int attempt = 0; attempt < 3 && distance(draft.length()) > 0; ++attempt) {
                 const int others = draft.length() - Comment::characterCount(piece.text);
@@ -332,9 +410,12 @@ void Composer::fitLength(Draft& draft, const LengthRange& range, BandDecks& deck
                     const bool shortened = candidate.startsWith(kFirstlyComma) && !firstlyFree;
                     const int length =
                         Comment::characterCount(candidate) - (shortened ? int(kFirstlyComma.size()) : 0);
-                    return distance(others + length) < before && fits(draft, i, candidate, i);
+                    return distance(others + length) < before && fits(draft, i, candidate, i) &&
+                           joinsAsWell(candidate);
                 };
-                const std::optional<int> position = decks.drawAccepted(*piece.category, piece.band, accept);
+                const std::optional<int> position =
+                    mayRepeat ? decks.drawAccepted(*piece.category, piece.band, accept)
+                              : decks.drawFromDeck(*piece.category, piece.band, accept);
                 if (!position)
                     break;
                 decks.giveBack(*piece.category, piece.band, piece.position);
@@ -344,6 +425,63 @@ void Composer::fitLength(Draft& draft, const LengthRange& range, BandDecks& deck
                 piece.text = placed(*piece.category, *position, i);
             }
         }
+}
+
+void Composer::joinShortSentences(Draft& draft, const LengthRange& range)
+{
+    const auto joinable = [&draft](qsizetype i) {
+        const Piece& piece = draft.pieces[i];
+        const bool joinedBefore = i > 0 && draft.pieces[i - 1].glue;
+        return piece.category && isJoinableCategory(*piece.category) && !piece.glue && !joinedBefore &&
+               piece.text.endsWith(u'。') && !piece.text.contains(u'；') && !opensWithConnective(piece.text);
+    };
+    const auto isReminder = [this](const Piece& piece) {
+        return SentenceBands::at(*piece.category, m_libraries.count(*piece.category), piece.position).kind ==
+               SentenceBand::Kind::Reminder;
+    };
+    QList<const QString*> usedGlues;
+    for (qsizetype i = 0; i + 1 < draft.pieces.size(); ++i) {
+        const bool runsShort = draft.length() < range.min;
+        if (!usedGlues.isEmpty() && !runsShort)
+            return;
+        Piece& first = draft.pieces[i];
+        const Piece& second = draft.pieces[i + 1];
+        if (!joinable(i) || !joinable(i + 1) || isReminder(first) != isReminder(second))
+            continue;
+        if (!runsShort && (Comment::characterCount(first.text) > kShortSentence ||
+                           Comment::characterCount(second.text) > kShortSentence))
+            continue;
+        // The joined sentence opens as the first did, next to the sentence after the second.
+        if (i + 2 < draft.pieces.size() && opensAlike(first.text, draft.pieces[i + 2].text))
+            continue;
+        // A reminder joined to another takes "另外"; praise or a statement "同时" or "另外". The two
+        // sentences speak of different things, so no connective that says the second follows from the first.
+        QList<const QString*> glues;
+        if (isReminder(first))
+            glues = {&kBesidesGlue};
+        else
+            glues = {&kAlsoGlue, &kBesidesGlue};
+        glues.removeIf([&](const QString* glue) { return usedGlues.contains(glue); });
+        if (glues.isEmpty())
+            continue;
+        const QString& glue =
+            *glues[std::uniform_int_distribution<qsizetype>(0, glues.size() - 1)(m_generator)];
+        if (draft.length() + Comment::characterCount(glue) - 1 > range.max)
+            continue;
+        first.glue = &glue;
+        usedGlues.append(&glue);
+    }
+}
+
+bool Composer::isAvoided(const QString& sentence, const QString& lastComment) const
+{
+    if (!lastComment.isEmpty() && lastComment.contains(sentence))
+        return true;
+    // A sentence may stand in a comment without its "首先，".
+    const QStringView core =
+        sentence.startsWith(kFirstlyComma) ? QStringView(sentence).sliced(kFirstlyComma.size()) : sentence;
+    return std::any_of(m_avoided.begin(), m_avoided.end(),
+                       [&](const QString& comment) { return comment.contains(core); });
 }
 
 QList<IniDocument::Entry> Composer::compose(const QStringList& roster, const StudentSets& sets,
@@ -396,8 +534,7 @@ QList<IniDocument::Entry> Composer::compose(const QStringList& roster, const Stu
             const QString lastComment = m_lastTerm.value(RecordFile::kCommentSection, roster[entry]);
             const auto accept = [&](int position) {
                 const QString& sentence = m_libraries.sentences(category)[position];
-                return fits(context, insertAt, sentence, -1) &&
-                       (lastComment.isEmpty() || !lastComment.contains(sentence));
+                return fits(context, insertAt, sentence, -1) && !isAvoided(sentence, lastComment);
             };
             const int position = decks.draw(category, *band, accept);
             const Piece piece{category, *band, position, placed(category, position, index)};
@@ -423,7 +560,7 @@ QList<IniDocument::Entry> Composer::compose(const QStringList& roster, const Stu
         QString comment = draft.prefix;
         for (const Piece& piece : draft.pieces) {
             settleAsStored(comment);
-            comment += piece.text;
+            comment += piece.glue ? piece.text.chopped(1) + *piece.glue : piece.text;
         }
         comments.append({names[i], comment});
     }
@@ -431,22 +568,45 @@ QList<IniDocument::Entry> Composer::compose(const QStringList& roster, const Stu
 }
 
 std::optional<SentenceRedraw> Composer::redrawSentence(const QString& name, const QString& comment,
-                                                       qsizetype cursor, const StudentSets& sets)
+                                                       qsizetype cursor, const StudentSets& sets,
+                                                       const std::optional<LengthRange>& length)
 {
     const qsizetype bodyStart = comment.size() - Comment::body(name, comment).size();
     const QList<std::pair<qsizetype, qsizetype>> ranges = sentenceRanges(comment, bodyStart);
     Draft draft;
     qsizetype target = -1;
     for (qsizetype i = 0; i < ranges.size(); ++i) {
-        const auto [start, length] = ranges[i];
-        draft.pieces.append({std::nullopt, {}, -1, comment.sliced(start, length)});
+        const auto [start, size] = ranges[i];
+        draft.pieces.append({std::nullopt, {}, -1, comment.sliced(start, size)});
         // A cursor right after a sentence's final mark still counts as in that sentence.
-        if (target < 0 && cursor >= start && cursor <= start + length)
+        if (target < 0 && cursor >= start && cursor <= start + size)
             target = i;
     }
     if (target < 0)
         return std::nullopt;
-    const QString& current = draft.pieces[target].text;
+    auto [start, size] = ranges[target];
+    // A joined sentence holds two library sentences; the one under the cursor is redrawn and the glue
+    // stays. The first of them stands without its final mark.
+    QString current = draft.pieces[target].text;
+    bool beforeGlue = false;
+    for (const QString* glue : kGlues) {
+        const qsizetype at = current.indexOf(*glue);
+        if (at < 0)
+            continue;
+        if (cursor - start <= at) {
+            size = at;
+            current = current.first(at) + u'。';
+            beforeGlue = true;
+        } else {
+            const qsizetype from = at + glue->size();
+            start += from;
+            size -= from;
+            current = current.sliced(from);
+        }
+        break;
+    }
+    const int othersLength = Comment::characterCount(Comment::body(name, comment)) -
+                             Comment::characterCount(comment.sliced(start, size));
     for (const Category category : kAllCategories) {
         const QStringList& sentences = m_libraries.sentences(category);
         int position = static_cast<int>(sentences.indexOf(current));
@@ -466,19 +626,39 @@ std::optional<SentenceRedraw> Composer::redrawSentence(const QString& name, cons
         }
         // One comment alone may open with "首先".
         m_firstlyLeft = 1;
-        BandDecks decks(m_generator);
+        const auto replacement = [&](int p) {
+            QString text = placed(category, p, target);
+            if (beforeGlue)
+                text.chop(1);
+            m_firstlyLeft = 1;
+            return text;
+        };
         const auto differs = [&](int p) {
             return p != position && p < sentences.size() && sentences[p] != sentences[position];
         };
-        std::optional<int> chosen = decks.drawAccepted(
-            category, *band, [&](int p) { return differs(p) && fits(draft, target, sentences[p], target); });
-        if (!chosen)
-            chosen = decks.drawAccepted(category, *band, differs);
+        const auto fitting = [&](int p) { return differs(p) && fits(draft, target, sentences[p], target); };
+        const auto fresh = [&](int p) { return fitting(p) && !isAvoided(sentences[p], {}); };
+        const auto inRange = [&](int p) {
+            return fresh(p) &&
+                   (!length || length->contains(othersLength + Comment::characterCount(replacement(p))));
+        };
+        BandDecks decks(m_generator);
+        std::optional<int> chosen;
+        for (const BandDecks::Accept& accept : {BandDecks::Accept(inRange), BandDecks::Accept(fresh),
+                                                BandDecks::Accept(fitting), BandDecks::Accept(differs)}) {
+            if (!chosen)
+                chosen = decks.drawAccepted(category, *band, accept);
+        }
         if (!chosen)
             return std::nullopt;
-        return SentenceRedraw{ranges[target].first, ranges[target].second, placed(category, *chosen, target)};
+        return SentenceRedraw{start, size, replacement(*chosen)};
     }
     return std::nullopt;
+}
+
+QString Composer::recompose(const QString& name, const StudentSets& sets, const CompositionRules& rules)
+{
+    return compose({name}, sets, rules).first().second;
 }
 
 QString Composer::run(const QStringList& roster, const RecordFile& recordFile, const QString& backupDirectory,

@@ -76,7 +76,8 @@ struct SentenceRedraw
 // its neighbour does, and at most one comment in five opens with "首先". With a length target, a
 // comment that runs long first loses default sentences that say nothing particular (Discipline,
 // Speaking, Homework, Classroom), and sentences are then exchanged for shorter or longer ones of their
-// bands until it lands in the range, as far as the libraries allow.
+// bands until it lands in the range, as far as the libraries allow; two short sentences of the middle
+// are joined with a connective ("；同时，"), so the comment reads as one paragraph.
 class Composer
 {
 public:
@@ -97,6 +98,9 @@ public:
     // A sentence of the student's comment in `lastTerm` (a record file of an earlier term) is drawn
     // only when its band has nothing else left to deal.
     void avoidLastTerm(IniDocument lastTerm) { m_lastTerm = std::move(lastTerm); }
+    // A redraw takes a sentence of these comments (the classmates' and the student's own) only when
+    // its band has nothing else that fits, so the class still shares no sentence.
+    void avoidSentencesOf(QStringList comments) { m_avoided = std::move(comments); }
 
     // Reads the sets, composes the class, backs the record file up into `backupDirectory` and stores
     // every comment, avoiding the sentences of the newest archived term. Reports 10, 20 and 30 before
@@ -113,8 +117,13 @@ public:
     // The library sentence of `comment` at character `cursor`, exchanged for another of the same band
     // that fits its neighbours; nothing when the text there is no sentence of the libraries (the
     // teacher's own words) or its band holds no other sentence.
+    // A sentence joined to its neighbour with a connective is redrawn alone, the connective kept. A
+    // replacement that keeps the comment inside `length` is preferred.
     std::optional<SentenceRedraw> redrawSentence(const QString& name, const QString& comment,
-                                                 qsizetype cursor, const StudentSets& sets);
+                                                 qsizetype cursor, const StudentSets& sets,
+                                                 const std::optional<LengthRange>& length = {});
+    // A whole new comment for one student, composed as a run would compose it.
+    QString recompose(const QString& name, const StudentSets& sets, const CompositionRules& rules = {});
 
     // The note sentence for a student's 亮点 notes: the teacher's words with light glue, one sentence.
     static QString noteSentence(const QStringList& highlights);
@@ -128,9 +137,19 @@ private:
     QString placed(Category category, int position, qsizetype index);
     bool fits(const Draft& draft, qsizetype index, const QString& candidate, qsizetype replacing) const;
     void fitLength(Draft& draft, const LengthRange& range, BandDecks& decks);
+    // While the comment is too long, leaves out a default sentence that says nothing particular.
+    void leaveOutDefaults(Draft& draft, const LengthRange& range, BandDecks& decks);
+    // Exchanges sentences for ones that bring the comment into the range, or nearer; a sentence that a
+    // classmate already has only with `mayRepeat`.
+    void exchangeForLength(Draft& draft, const LengthRange& range, BandDecks& decks, bool mayRepeat);
+    // Joins two short neighbouring sentences of the comment's middle with a connective: once for the
+    // flow of the paragraph, and again while the comment is still shorter than the range.
+    void joinShortSentences(Draft& draft, const LengthRange& range);
+    bool isAvoided(const QString& sentence, const QString& lastComment) const;
 
     const CommentLibraries& m_libraries;
     std::mt19937_64 m_generator;
     IniDocument m_lastTerm;
+    QStringList m_avoided;
     int m_firstlyLeft = 0; // comments that may still open with "首先" in this composition
 };

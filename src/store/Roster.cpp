@@ -5,8 +5,10 @@
 #include "store/NameList.h"
 #include "store/RecordFile.h"
 #include "store/RosterImport.h"
+#include "store/StudentNotes.h"
 #include "store/VelmoraError.h"
 
+#include <QFileInfo>
 #include <QSet>
 
 #include <algorithm>
@@ -238,6 +240,11 @@ void store(const RecordFile& recordFile, const Students& students, const QList<R
         {RecordFile::kGenderSection, genderEntries},
     };
     recordFile.write(sections);
+    // The notes beside the record file follow a renamed student as the comment does.
+    QList<StudentNotes::Renaming> noteRenames;
+    for (const Rename& rename : renames)
+        noteRenames.append({rename.from, rename.to});
+    StudentNotes::inDirectory(QFileInfo(recordFile.path()).absolutePath()).rename(noteRenames);
 }
 
 } // namespace Roster

@@ -65,8 +65,8 @@ struct Rename
 // Stores the roster in one replacement of the record file: `md`/`md` holds the entries joined by
 // single blanks; 学号 and 性别 go to their own sections, under the entry; a renamed student's
 // comment, 学号 and 性别 move to the new entry, its name prefix renamed with it, and the old entry is
-// left empty. A roster longer than every reader takes, or one holding an entry twice, is refused
-// before anything is written.
+// left empty; the student's notes (StudentNotes, beside the record file) move with it. A roster
+// longer than every reader takes, or one holding an entry twice, is refused before anything is written.
 void store(const RecordFile& recordFile, const Students& students, const QList<Rename>& renames = {});
 
 } // namespace Roster

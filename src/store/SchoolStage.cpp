@@ -20,7 +20,7 @@ const SchoolStageInfo& schoolStageInfo(SchoolStage stage)
         {QStringLiteral("小学低年级"), QStringLiteral("xiaoxuedi"), QStringLiteral("xiaoxue"), {80, 130}},
         {QStringLiteral("小学中高年级"), QStringLiteral("xiaoxuegao"), QStringLiteral("xiaoxue"), {120, 180}},
         {QStringLiteral("初中"), QStringLiteral("chuzhong"), QString(), {150, 220}},
-        {QStringLiteral("高中"), QStringLiteral("gaozhong"), QStringLiteral("gaozhong"), {180, 250}},
+        {QStringLiteral("高中"), QStringLiteral("gaozhong"), QStringLiteral("gaozhong"), {170, 250}},
     }};
     return infos[static_cast<std::size_t>(stage)];
 }
@@ -46,7 +46,7 @@ LengthRange CompositionSettings::lengthTarget(SchoolStage stage) const
     const QRegularExpressionMatch match = pattern.match(m_recordFile.read(kSection, lengthKey(stage)));
     if (match.hasMatch()) {
         const LengthRange range{match.captured(1).toInt(), match.captured(2).toInt()};
-        if (range.min > 0 && range.min <= range.max)
+        if (range.isValid())
             return range;
     }
     return schoolStageInfo(stage).defaultLength;
@@ -54,7 +54,7 @@ LengthRange CompositionSettings::lengthTarget(SchoolStage stage) const
 
 void CompositionSettings::setLengthTarget(SchoolStage stage, LengthRange range) const
 {
-    if (range.min <= 0 || range.min > range.max || range.max > 9999)
+    if (!range.isValid())
         throw VelmoraError(QStringLiteral("字数范围须是两个正整数，前一个不大于后一个"));
     m_recordFile.write(kSection, lengthKey(stage), QStringLiteral("%1-%2").arg(range.min).arg(range.max));
 }

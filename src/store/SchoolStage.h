@@ -27,6 +27,8 @@ struct LengthRange
     int max = 0;
 
     bool contains(int length) const { return length >= min && length <= max; }
+    // Two positive counts, the first not above the second.
+    bool isValid() const { return min > 0 && min <= max && max <= 9999; }
     bool operator==(const LengthRange&) const = default;
 };
 

@@ -190,18 +190,31 @@ void StudentNotes::remove(const QString& name, int index) const
     store(book);
 }
 
-void StudentNotes::rename(const QString& from, const QString& to) const
+void StudentNotes::rename(const QList<Renaming>& renames) const
 {
-    NotesFormat::Book book = loadForUpdate();
-    const qsizetype source = indexOfName(book, from);
-    if (source < 0)
+    if (renames.isEmpty() || !QFileInfo::exists(m_path))
         return;
-    const qsizetype target = indexOfName(book, to);
-    if (target < 0 || target == source) {
-        book[source].first = to;
-    } else {
-        book[target].second += book[source].second;
-        book.removeAt(source);
+    QHash<QString, QString> newNames;
+    for (const auto& [from, to] : renames)
+        newNames.insert(NameList::foldName(from), to);
+    const NotesFormat::Book book = loadForUpdate();
+    NotesFormat::Book renamed;
+    NotesFormat::Book moving;
+    for (const auto& entry : book) {
+        const auto it = newNames.constFind(NameList::foldName(entry.first));
+        if (it == newNames.cend())
+            renamed.append(entry);
+        else
+            moving.append({*it, entry.second});
     }
-    store(book);
+    if (moving.isEmpty())
+        return;
+    for (const auto& [name, notes] : moving) {
+        const qsizetype kept = indexOfName(renamed, name);
+        if (kept < 0)
+            renamed.append({name, notes});
+        else
+            renamed[kept].second += notes;
+    }
+    store(renamed);
 }

@@ -49,8 +49,10 @@ public:
     void add(const QString& name, Note note) const;
     void setHighlight(const QString& name, int index, bool highlight) const;
     void remove(const QString& name, int index) const;
-    // The notes of `from` follow the student to `to`, after any notes `to` already has.
-    void rename(const QString& from, const QString& to) const;
+    // Each renamed student's notes follow them to the new name, after any notes kept under that name;
+    // the renames happen at once, so two students who trade names keep their own notes.
+    using Renaming = std::pair<QString, QString>; // from, to
+    void rename(const QList<Renaming>& renames) const;
 
 private:
     NotesFormat::Book load() const;

@@ -3,6 +3,7 @@
 #include "store/Comment.h"
 #include "store/CommentLibraries.h"
 #include "store/NameList.h"
+#include "store/SentenceBands.h"
 
 #include "support/TestSupport.h"
 
@@ -163,7 +164,7 @@ TEST_F(CompositionRulesTest, highlightsStandWholeAsTheSecondSentence)
     }
 }
 
-TEST_F(CompositionRulesTest, redrawingASentenceTakesAnotherOfItsBandAndLeavesTheRest)
+TEST_F(CompositionRulesTest, redrawingASentenceTakesAnotherOfItsBandNoClassmateHasAndKeepsAConnective)
 {
     QStringList roster;
     const StudentSets sets = classIn({3}, 1, roster);
@@ -187,6 +188,122 @@ TEST_F(CompositionRulesTest, redrawingASentenceTakesAnotherOfItsBandAndLeavesThe
     // The teacher's own words have no band.
     const QString edited = comment + QStringLiteral("老师自己写的一句话。");
     EXPECT_FALSE(composer.redrawSentence(roster[0], edited, edited.size() - 3, sets));
+
+    const QStringList& discipline = libraries.sentences(Category::Discipline);
+    const int current = static_cast<int>(discipline.indexOf(sentences[1]));
+    ASSERT_GE(current, 0);
+    // One sentence of the lax band that suits the comment is left to the student; the class has the rest.
+    const auto suits = [&](const QString& candidate) {
+        for (const QString& word : kStockWords) {
+            if (candidate.contains(word) && comment.contains(word))
+                return false;
+        }
+        return candidate.first(2) != sentences[0].first(2) && candidate.first(2) != sentences[2].first(2);
+    };
+    int free = -1;
+    QString classmates;
+    for (int position = 0; position < 25; ++position) {
+        if (position == current)
+            continue;
+        if (free < 0 && suits(discipline[position]))
+            free = position;
+        else
+            classmates += discipline[position];
+    }
+    ASSERT_GE(free, 0);
+    composer.avoidSentencesOf({classmates});
+    for (int round = 0; round < 5; ++round) {
+        const std::optional<SentenceRedraw> redraw =
+            composer.redrawSentence(roster[0], comment, start + 1, sets);
+        ASSERT_TRUE(redraw);
+        EXPECT_EQ(redraw->replacement, discipline[free]);
+    }
+
+    // A joined sentence: each half is redrawn alone and the glue stays.
+    const QString first = discipline[30];
+    const QString second = libraries.sentences(Category::Classroom)[50];
+    const QString joined =
+        roster[0] + QStringLiteral("：") + first.chopped(1) + QStringLiteral("；同时，") + second;
+    const std::optional<SentenceRedraw> secondHalf =
+        composer.redrawSentence(roster[0], joined, joined.size() - 2, StudentSets());
+    ASSERT_TRUE(secondHalf);
+    EXPECT_EQ(secondHalf->start, joined.size() - second.size());
+    EXPECT_EQ(secondHalf->length, second.size());
+    EXPECT_GE(libraries.sentences(Category::Classroom).indexOf(secondHalf->replacement), 40);
+    const qsizetype firstStart = roster[0].size() + 1;
+    const std::optional<SentenceRedraw> firstHalf =
+        composer.redrawSentence(roster[0], joined, firstStart + 1, StudentSets());
+    ASSERT_TRUE(firstHalf);
+    EXPECT_EQ(firstHalf->start, firstStart);
+    EXPECT_EQ(firstHalf->length, first.size() - 1);
+    EXPECT_GE(discipline.indexOf(firstHalf->replacement + u'。'), 25) << "ends where the glue begins";
+}
+
+TEST_F(CompositionRulesTest, shortNeighboursOfTheMiddleAreJoinedWithAConnectiveAndStayWhole)
+{
+    const QList<Category> middle = {Category::Discipline, Category::Classroom, Category::Speaking,
+                                    Category::Homework};
+    const auto whereIs = [this](const QString& sentence) -> std::optional<std::pair<Category, int>> {
+        for (const Category category : kAllCategories) {
+            if (const qsizetype position = libraries.sentences(category).indexOf(sentence); position >= 0)
+                return std::pair(category, static_cast<int>(position));
+        }
+        return std::nullopt;
+    };
+    const auto isReminder = [this](Category category, int position) {
+        return SentenceBands::at(category, libraries.count(category), position).kind ==
+               SentenceBand::Kind::Reminder;
+    };
+    for (const QList<int>& profile : kProfiles) {
+        QStringList roster;
+        const StudentSets sets = classIn(profile, 300, roster);
+        int joined = 0;
+        for (const auto& [name, comment] :
+             Composer(libraries, 21).compose(roster, sets, {LengthRange{60, 260}, {}})) {
+            for (const QString& sentence : sentencesOf(name, comment)) {
+                for (const QString& glue : {QStringLiteral("；同时，"), QStringLiteral("；另外，")}) {
+                    const qsizetype at = sentence.indexOf(glue);
+                    if (at < 0)
+                        continue;
+                    ++joined;
+                    const auto first = whereIs(sentence.first(at) + u'。');
+                    const auto second = whereIs(sentence.sliced(at + glue.size()));
+                    ASSERT_TRUE(first && second) << comment.toStdString();
+                    EXPECT_TRUE(middle.contains(first->first) && middle.contains(second->first))
+                        << comment.toStdString();
+                    EXPECT_LT(indexOf(first->first), indexOf(second->first)) << "plan order stays";
+                    EXPECT_EQ(isReminder(first->first, first->second),
+                              isReminder(second->first, second->second))
+                        << "praise is not glued to a reminder: " << comment.toStdString();
+                }
+            }
+        }
+        EXPECT_GT(joined, 10) << profile.size() << " sets";
+    }
+    // Without a length target the plan stands as it is: one sentence per category.
+    QStringList roster;
+    const StudentSets sets = classIn({}, 50, roster);
+    for (const auto& [name, comment] : Composer(libraries, 21).compose(roster, sets))
+        EXPECT_EQ(sentencesOf(name, comment).size(), 7) << comment.toStdString();
+}
+
+TEST_F(CompositionRulesTest, recomposingOneStudentAvoidsTheSentencesOfTheGivenComments)
+{
+    QStringList roster;
+    const StudentSets sets = classIn({}, 20, roster);
+    Composer composer(libraries, 8);
+    const QList<IniDocument::Entry> classComments = composer.compose(roster, sets);
+    QStringList others;
+    for (qsizetype i = 1; i < classComments.size(); ++i)
+        others.append(classComments[i].second);
+    composer.avoidSentencesOf(others << classComments[0].second);
+    for (int round = 0; round < 10; ++round) {
+        const QString fresh = composer.recompose(roster[0], sets);
+        // Every band of an unmarked student holds 40 lines or more: enough for the class and a fresh one
+        // that suits its neighbours.
+        for (const QString& sentence : sentencesOf(roster[0], fresh))
+            EXPECT_FALSE(others.join(QString()).contains(sentence)) << sentence.toStdString();
+    }
 }
 
 } // namespace

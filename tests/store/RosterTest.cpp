@@ -4,6 +4,7 @@
 #include "store/NameList.h"
 #include "store/RecordFile.h"
 #include "store/Roster.h"
+#include "store/StudentNotes.h"
 #include "store/VelmoraError.h"
 
 #include <QTemporaryDir>
@@ -219,6 +220,28 @@ TEST(Roster, aRenamedStudentTakesCommentNumberAndGenderAlong)
               QStringLiteral("娜娜：好学生"));
     EXPECT_EQ(traded.value(RecordFile::kCommentSection, QStringLiteral("王浩(7)")),
               QStringLiteral("王浩(7)：认真"));
+}
+
+TEST(Roster, aRenamedStudentsNotesFollowAndOthersStayAsWritten)
+{
+    QTemporaryDir dir;
+    const RecordFile record = RecordFile::inDirectory(dir.path());
+    TestSupport::writeFile(record.path(), TestSupport::gbk(QStringLiteral("[md]\r\nmd=王浩 李娜\r\n")));
+    const StudentNotes notes = StudentNotes::inDirectory(dir.path());
+    notes.add(QStringLiteral("王浩"), {QDate(2026, 10, 20), QStringLiteral("运动会800米第二名"), true});
+    notes.add(QStringLiteral("李娜"), {QDate(2026, 11, 2), QStringLiteral("合唱比赛领唱"), false});
+
+    Roster::store(record, named({QStringLiteral("王浩然"), QStringLiteral("李娜")}),
+                  {{QStringLiteral("王浩"), QStringLiteral("王浩然")}});
+    EXPECT_TRUE(notes.notesOf(QStringLiteral("王浩")).isEmpty());
+    EXPECT_EQ(notes.notesOf(QStringLiteral("王浩然")),
+              (QList<Note>{{QDate(2026, 10, 20), QStringLiteral("运动会800米第二名"), true}}));
+    EXPECT_EQ(notes.highlightsByName().keys(), QStringList{QStringLiteral("王浩然")});
+
+    // Removing a student from the roster is no rename: the notes stay for a student who comes back.
+    const QByteArray before = TestSupport::readFile(notes.path());
+    Roster::store(record, named({QStringLiteral("王浩然")}));
+    EXPECT_EQ(TestSupport::readFile(notes.path()), before);
 }
 
 TEST(Roster, sortingByNumberTakesDigitsAsNumbersAndPutsStudentsWithoutOneLast)

@@ -59,13 +59,24 @@ TEST_F(StudentNotesTest, renamingMovesTheNotesAndJoinsThemToTheNewNamesOwn)
 {
     notes.add(QStringLiteral("王小明"), {QDate(2026, 9, 1), QStringLiteral("班长"), true});
     notes.add(QStringLiteral("王晓明"), {QDate(2026, 9, 2), QStringLiteral("爱读书"), false});
-    notes.rename(QStringLiteral("王小明"), QStringLiteral("王晓明"));
+    notes.add(QStringLiteral("李娜"), {QDate(2026, 9, 3), QStringLiteral("合唱领唱"), false});
+    notes.rename({{QStringLiteral("王小明"), QStringLiteral("王晓明")}});
     EXPECT_TRUE(notes.notesOf(QStringLiteral("王小明")).isEmpty());
-    EXPECT_EQ(notes.notesOf(QStringLiteral("王晓明")).size(), 2);
-    EXPECT_EQ(notes.notesOf(QStringLiteral("王晓明")).last().text, QStringLiteral("班长"));
+    EXPECT_EQ(notes.notesOf(QStringLiteral("王晓明")),
+              (QList<Note>{{QDate(2026, 9, 2), QStringLiteral("爱读书"), false},
+                           {QDate(2026, 9, 1), QStringLiteral("班长"), true}}));
 
-    notes.rename(QStringLiteral("王晓明"), QStringLiteral("赵六"));
-    EXPECT_EQ(notes.notesOf(QStringLiteral("赵六")).size(), 2);
+    // Two students who trade names at once keep their own notes.
+    notes.rename({{QStringLiteral("王晓明"), QStringLiteral("李娜")},
+                  {QStringLiteral("李娜"), QStringLiteral("王晓明")}});
+    EXPECT_EQ(notes.notesOf(QStringLiteral("李娜")).size(), 2);
+    EXPECT_EQ(notes.notesOf(QStringLiteral("王晓明")),
+              (QList<Note>{{QDate(2026, 9, 3), QStringLiteral("合唱领唱"), false}}));
+
+    // A rename of a student without notes leaves the file as it is.
+    const QByteArray before = TestSupport::readFile(notes.path());
+    notes.rename({{QStringLiteral("赵六"), QStringLiteral("赵小六")}});
+    EXPECT_EQ(TestSupport::readFile(notes.path()), before);
 }
 
 TEST_F(StudentNotesTest, aFileThatIsNoCleanTextIsNeverRewritten)
@@ -84,7 +95,7 @@ TEST(CompositionSettingsTest, stageAndLengthTargetsLiveInTheirOwnSection)
     const CompositionSettings settings(record);
     // A record file of an earlier version: the libraries beside it were written for 初中.
     EXPECT_EQ(settings.stage(), SchoolStage::Junior);
-    EXPECT_EQ(settings.lengthTarget(SchoolStage::Senior), (LengthRange{180, 250}));
+    EXPECT_EQ(settings.lengthTarget(SchoolStage::Senior), (LengthRange{170, 250}));
 
     settings.setStage(SchoolStage::LowerPrimary);
     settings.setLengthTarget(SchoolStage::LowerPrimary, {60, 110});
@@ -95,7 +106,7 @@ TEST(CompositionSettingsTest, stageAndLengthTargetsLiveInTheirOwnSection)
     EXPECT_EQ(record.read(u"pysz", u"xueduan"), QStringLiteral("xiaoxuedi"));
 
     record.write(u"pysz", u"zishu.gaozhong", u"很长");
-    EXPECT_EQ(settings.lengthTarget(SchoolStage::Senior), (LengthRange{180, 250}));
+    EXPECT_EQ(settings.lengthTarget(SchoolStage::Senior), (LengthRange{170, 250}));
     EXPECT_EQ(CompositionSettings::libraryDirectory(dir.path(), SchoolStage::UpperPrimary),
               QDir(dir.path()).filePath(QStringLiteral("xiaoxue")));
     EXPECT_EQ(CompositionSettings::libraryDirectory(dir.path(), SchoolStage::Junior), dir.path());

@@ -22,6 +22,7 @@
 #include "ui/main/LibrarySearchBox.h"
 #include "ui/main/NotesPanel.h"
 #include "ui/main/PromoWindow.h"
+#include "ui/main/SettingsDialog.h"
 #include "ui/main/StudentList.h"
 #include "ui/output/OutputDialog.h"
 #include "ui/roster/RosterDialog.h"
@@ -55,6 +56,7 @@
 #include <QTabWidget>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -165,7 +167,7 @@ MainWindow::MainWindow(const QString& dataDir, const QString& shippedDir, QWidge
     }
     loadRoster();
     loadLibraries();
-    m_stageChoice->setCurrentIndex(static_cast<int>(m_settings.stage()));
+    showStage();
     connect(m_stageChoice, &QComboBox::activated, this,
             [this](int index) { changeStage(static_cast<SchoolStage>(index)); });
     installShortcuts();
@@ -241,6 +243,8 @@ void MainWindow::buildLayout()
     m_commentEditor->setTabChangesFocus(true);
     m_noStudentDocument = newCommentDocument();
     connect(m_commentEditor, &QPlainTextEdit::textChanged, this, &MainWindow::onEditorChanged);
+    m_commentEditor->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_commentEditor, &QWidget::customContextMenuRequested, this, &MainWindow::showEditorMenu);
 
     m_lastTermComment = new QLabel(editorFrame);
     m_lastTermComment->setObjectName(QStringLiteral("lblLastTerm"));
@@ -448,8 +452,15 @@ QWidget* MainWindow::buildSearchRow()
     legend->setFont(Fonts::font(Fonts::kSong, 11));
     legend->setToolTip(QStringLiteral("自动生成按句子所在的段落抽取：表扬、一般、提醒各段的句数保持不变；"
                                       "“手选”部分只供双击选用"));
+    auto* settings = new QToolButton(row);
+    settings->setObjectName(QStringLiteral("btnSettings"));
+    settings->setText(QStringLiteral("设置"));
+    settings->setFont(Fonts::font(Fonts::kSong, 12));
+    settings->setToolTip(QStringLiteral("学段和各学段的评语字数范围"));
+    connect(settings, &QToolButton::clicked, this, [this] { openSettings(); });
     layout->addWidget(m_searchBox, 1);
     layout->addWidget(legend);
+    layout->addWidget(settings);
     return row;
 }
 
@@ -500,12 +511,13 @@ void MainWindow::installShortcuts()
     });
     shortcut(QKeySequence::HelpContents, [this] { showKeyboardHelp(); });
 
-    // Tab follows the screen: the mode column, the search box, the tabs with their list, the
+    // Tab follows the screen: the mode column, the search row, the tabs with their list, the
     // student list, then the editor.
     QList<QWidget*> chain;
     for (const char* name : {"btn1", "btn2", "btn3", "btn4", "btn5", "btn6"})
         chain.append(findChild<QPushButton*>(QString::fromLatin1(name)));
-    chain << m_searchBox << m_libraryTabs << m_studentList << m_commentEditor;
+    chain << m_searchBox << findChild<QToolButton*>(QStringLiteral("btnSettings")) << m_libraryTabs
+          << m_studentList << m_commentEditor;
     for (qsizetype i = 0; i + 1 < chain.size(); ++i)
         setTabOrder(chain[i], chain[i + 1]);
 }
@@ -668,6 +680,8 @@ GenerationWizard* MainWindow::wizard()
         connect(m_wizard, &GenerationWizard::chooseStudentsRequested, this,
                 [this](int set) { studentSetDialog()->openForSet(set, roster()); });
         connect(m_wizard, &GenerationWizard::compositionRequested, this, [this] { runComposition(); });
+        m_wizard->showStage(m_settings.stage(), m_settings.lengthTarget(m_settings.stage()));
+        connect(m_wizard, &GenerationWizard::stageChosen, this, &MainWindow::changeStage);
     }
     return m_wizard;
 }
@@ -883,7 +897,8 @@ void MainWindow::updateCharacterCount()
     const LengthRange target = m_settings.lengthTarget(m_settings.stage());
     m_characterCount->setText(
         QStringLiteral("评语字数：%1（%2–%3）").arg(count).arg(target.min).arg(target.max));
-    const bool outside = !currentStudent().isEmpty() && !target.contains(count);
+    // Nothing written yet is no comment of the wrong length.
+    const bool outside = !currentStudent().isEmpty() && count > 0 && !target.contains(count);
     m_characterCount->setStyleSheet(
         outside ? QStringLiteral("QLabel { color: #D01010; background: transparent; }")
                 : QStringLiteral("QLabel { color: #808080; background: transparent; }"));
@@ -1092,14 +1107,116 @@ void MainWindow::undoLastGeneration()
 void MainWindow::changeStage(SchoolStage stage)
 {
     UiGuard::run(this, [this, stage] {
+        if (stage == m_settings.stage())
+            return;
         // The libraries of the stage left are saved as at shut-down before the new stage's are shown.
         m_libraries.saveAll();
         m_settings.setStage(stage);
         m_libraries = CommentLibraries(CompositionSettings::libraryDirectory(m_dataDir, stage));
         loadLibraries();
-        updateCharacterCount();
     });
-    m_stageChoice->setCurrentIndex(static_cast<int>(m_settings.stage()));
+    showStage();
+}
+
+void MainWindow::showStage()
+{
+    const SchoolStage stage = m_settings.stage();
+    const LengthRange target = m_settings.lengthTarget(stage);
+    m_stageChoice->setCurrentIndex(static_cast<int>(stage));
+    if (m_wizard)
+        m_wizard->showStage(stage, target);
+    m_studentList->setLengthTarget(target);
+    updateCharacterCount();
+}
+
+void MainWindow::openSettings()
+{
+    SettingsDialog dialog(m_settings, this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    changeStage(dialog.stage());
+}
+
+void MainWindow::showEditorMenu(const QPoint& pos)
+{
+    QMenu* menu = m_commentEditor->createStandardContextMenu(pos);
+    menu->setObjectName(QStringLiteral("pmEditor"));
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    const bool editable = !m_commentEditor->isReadOnly();
+    QAction* before = menu->actions().value(0);
+    auto* sentence = new QAction(QStringLiteral("换一条（这一句）"), menu);
+    sentence->setObjectName(QStringLiteral("actRedrawSentence"));
+    sentence->setEnabled(editable);
+    const int position = m_commentEditor->cursorForPosition(pos).position();
+    connect(sentence, &QAction::triggered, this, [this, position] { redrawSentence(position); });
+    auto* comment = new QAction(QStringLiteral("换一条（整条评语）"), menu);
+    comment->setObjectName(QStringLiteral("actRecomposeComment"));
+    comment->setEnabled(editable);
+    connect(comment, &QAction::triggered, this, [this] { recomposeComment(); });
+    menu->insertAction(before, sentence);
+    menu->insertAction(before, comment);
+    menu->insertSeparator(before);
+    menu->popup(m_commentEditor->viewport()->mapToGlobal(pos));
+}
+
+QStringList MainWindow::classmatesComments(const IniDocument& record) const
+{
+    QStringList others = roster();
+    others.removeAll(currentStudent());
+    others.removeAll(QString());
+    return record.values(RecordFile::kCommentSection, others);
+}
+
+void MainWindow::redraw(bool avoidOwnComment,
+                        const std::function<void(Composer&, const StudentSets&)>& change)
+{
+    if (currentStudent().isEmpty())
+        return;
+    UiGuard::run(this, [&] {
+        const IniDocument record = m_recordFile.load();
+        Composer composer(m_libraries, Composer::clockSeed());
+        QStringList avoided = classmatesComments(record);
+        if (avoidOwnComment)
+            avoided.append(m_commentEditor->toPlainText());
+        composer.avoidSentencesOf(avoided);
+        change(composer, StudentSets::read(record));
+    });
+}
+
+void MainWindow::redrawSentence(int position)
+{
+    redraw(false, [&](Composer& composer, const StudentSets& sets) {
+        const std::optional<SentenceRedraw> redrawn =
+            composer.redrawSentence(currentStudent(), m_commentEditor->toPlainText(), position, sets,
+                                    m_settings.lengthTarget(m_settings.stage()));
+        if (!redrawn) {
+            Dialogs::message(this, QCoreApplication::applicationName(),
+                             QStringLiteral("这里不是评语库中的句子（也许是你自己写的话，或改动过的句子），"
+                                            "没有可以换的一条。"),
+                             Dialogs::Icon::Information);
+            return;
+        }
+        // One edit of the editor's own, so Ctrl+Z brings the old sentence back; the new one shows selected.
+        QTextCursor cursor(m_commentEditor->document());
+        cursor.setPosition(static_cast<int>(redrawn->start));
+        cursor.setPosition(static_cast<int>(redrawn->start + redrawn->length), QTextCursor::KeepAnchor);
+        cursor.insertText(redrawn->replacement);
+        cursor.setPosition(static_cast<int>(redrawn->start), QTextCursor::KeepAnchor);
+        m_commentEditor->setTextCursor(cursor);
+    });
+}
+
+void MainWindow::recomposeComment()
+{
+    redraw(true, [&](Composer& composer, const StudentSets& sets) {
+        const QString comment =
+            composer.recompose(currentStudent(), sets,
+                               {m_settings.lengthTarget(m_settings.stage()), m_notes.highlightsByName()});
+        QTextCursor cursor(m_commentEditor->document());
+        cursor.select(QTextCursor::Document);
+        cursor.insertText(comment);
+        m_commentEditor->moveCursor(QTextCursor::End);
+    });
 }
 
 void MainWindow::bringToFront()

@@ -10,8 +10,10 @@
 #include <QWidget>
 
 #include <array>
+#include <functional>
 
 class ArchiveWindow;
+class Composer;
 class DocumentWindow;
 class GenerationWizard;
 class LibraryEditing;
@@ -28,7 +30,9 @@ class QPushButton;
 class QTabWidget;
 class QTextDocument;
 class RosterDialog;
+class StudentList;
 class StudentSetDialog;
+class StudentSets;
 
 // The main window owns the running state: the student list, the comment editor, the nine member
 // labels (in the generation wizard) and the eight library lists. Its construction is the start-up,
@@ -102,6 +106,18 @@ private:
     void undoLastGeneration();
     // Saves the libraries in use, stores the stage and shows its libraries.
     void changeStage(SchoolStage stage);
+    // Every control that shows the stage or its length target shows the stored ones.
+    void showStage();
+    void openSettings();
+    // The editor's menu: its own commands, and "换一条" for the sentence at `position` or the comment.
+    void showEditorMenu(const QPoint& pos);
+    void redrawSentence(int position);
+    void recomposeComment();
+    // A composer for a redraw of the current student's comment, avoiding the classmates' sentences
+    // (and with `avoidOwnComment` the comment's own), given the stored sets.
+    void redraw(bool avoidOwnComment, const std::function<void(Composer&, const StudentSets&)>& change);
+    // Every comment of the class but the current student's, whose sentences a redraw avoids.
+    QStringList classmatesComments(const IniDocument& record) const;
 
     // Each row's 字数, from one reading of the record file, and the line of how many are written.
     void showCharacterCounts(const IniDocument& record);
@@ -136,7 +152,7 @@ private:
     CommentLibraries m_libraries;
     Students m_students;
 
-    QListWidget* m_studentList = nullptr;
+    StudentList* m_studentList = nullptr;
     QPlainTextEdit* m_commentEditor = nullptr;
     // Each student's comment with its editing history, and the empty one shown when nobody is chosen.
     QHash<QString, QTextDocument*> m_commentDocuments;

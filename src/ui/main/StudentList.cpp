@@ -3,9 +3,11 @@
 #include "store/PinyinInitials.h"
 
 #include <QApplication>
+#include <QHelpEvent>
 #include <QInputMethodEvent>
 #include <QPainter>
 #include <QStyledItemDelegate>
+#include <QToolTip>
 
 namespace {
 
@@ -23,12 +25,32 @@ public:
         painter->save();
         QFont font = option.font;
         font.setPixelSize(11);
+        const bool outside = list()->isOutsideTarget(index.row());
+        font.setBold(outside);
         painter->setFont(font);
-        painter->setPen(QColor(0x80, 0x80, 0x80));
+        painter->setPen(outside ? QColor(0xD0, 0x10, 0x10) : QColor(0x80, 0x80, 0x80));
         painter->drawText(option.rect.adjusted(0, 0, -4, 0), Qt::AlignRight | Qt::AlignVCenter,
                           QStringLiteral("✓%1").arg(count));
         painter->restore();
     }
+
+    bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                   const QModelIndex& index) override
+    {
+        if (event->type() == QEvent::ToolTip && list()->isOutsideTarget(index.row())) {
+            QToolTip::showText(event->globalPos(),
+                               QStringLiteral("评语 %1 字，不在 %2–%3 字的范围内")
+                                   .arg(index.data(StudentList::kCharacterCountRole).toInt())
+                                   .arg(list()->lengthTarget().min)
+                                   .arg(list()->lengthTarget().max),
+                               view);
+            return true;
+        }
+        return QStyledItemDelegate::helpEvent(event, view, option, index);
+    }
+
+private:
+    const StudentList* list() const { return static_cast<const StudentList*>(parent()); }
 };
 
 } // namespace
@@ -38,6 +60,19 @@ StudentList::StudentList(QWidget* parent) : SelectionKeepingList(parent)
     setItemDelegate(new StudentRowDelegate(this));
     // Names typed through the input method reach the search as well.
     setAttribute(Qt::WA_InputMethodEnabled);
+}
+
+void StudentList::setLengthTarget(LengthRange target)
+{
+    m_lengthTarget = target;
+    viewport()->update();
+}
+
+bool StudentList::isOutsideTarget(int row) const
+{
+    const QListWidgetItem* entry = item(row);
+    const int count = entry ? entry->data(kCharacterCountRole).toInt() : 0;
+    return count > 0 && !m_lengthTarget.contains(count);
 }
 
 void StudentList::keyboardSearch(const QString& search)

@@ -1,12 +1,13 @@
 #pragma once
 
+#include "store/SchoolStage.h"
 #include "ui/common/SelectionKeepingList.h"
 
 #include <QElapsedTimer>
 
 // The main window's student list: each row shows the name, and whether the student's comment is
-// written with its 字数 in grey. Typing the start of a name, or its pinyin initials ("wh" for 王浩),
-// selects the first student that matches.
+// written with its 字数 in grey, in red when the 字数 lies outside the stage's length target. Typing the
+// start of a name, or its pinyin initials ("wh" for 王浩), selects the first student that matches.
 class StudentList : public SelectionKeepingList
 {
     Q_OBJECT
@@ -16,12 +17,18 @@ public:
 
     explicit StudentList(QWidget* parent = nullptr);
 
+    // A written comment whose 字数 lies outside the target shows its count in red.
+    void setLengthTarget(LengthRange target);
+    LengthRange lengthTarget() const { return m_lengthTarget; }
+    bool isOutsideTarget(int row) const;
+
     void keyboardSearch(const QString& search) override;
 
 protected:
     void inputMethodEvent(QInputMethodEvent* event) override;
 
 private:
+    LengthRange m_lengthTarget;
     QString m_typed;
     QElapsedTimer m_sinceTyped;
 };

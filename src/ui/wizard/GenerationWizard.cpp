@@ -6,6 +6,7 @@
 #include "ui/common/Fonts.h"
 #include "ui/common/GradientLabel.h"
 
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QListWidget>
@@ -135,7 +136,27 @@ GenerationWizard::GenerationWizard(QWidget* parent) : QTabWidget(parent)
         "QProgressBar::chunk { background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 #1030D0, stop:1 "
         "#E01010); }"));
     m_progressBar->hide();
+
+    // Every step shows the stage the comments are composed for; choosing another changes the class's.
+    m_stageChoice = new QComboBox(this);
+    m_stageChoice->setObjectName(QStringLiteral("cmbWizardStage"));
+    // As narrow as its longest stage, so that the seven steps keep their tabs whole beside it.
+    m_stageChoice->setFont(Fonts::font(Fonts::kSong, 12));
+    for (const SchoolStage stage : kAllSchoolStages)
+        m_stageChoice->addItem(schoolStageInfo(stage).caption);
+    connect(m_stageChoice, &QComboBox::activated, this,
+            [this](int index) { emit stageChosen(static_cast<SchoolStage>(index)); });
+    setCornerWidget(m_stageChoice, Qt::TopRightCorner);
     refresh();
+}
+
+void GenerationWizard::showStage(SchoolStage stage, LengthRange target)
+{
+    m_stageChoice->setCurrentIndex(static_cast<int>(stage));
+    m_stageChoice->setToolTip(
+        QStringLiteral("学段：自动生成用这个学段的评语库，每条评语 %1–%2 字（可在“设置”中修改）")
+            .arg(target.min)
+            .arg(target.max));
 }
 
 QWidget* GenerationWizard::newStepPage(int step, const QString& title)

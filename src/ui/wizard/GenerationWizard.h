@@ -1,9 +1,12 @@
 #pragma once
 
+#include "store/SchoolStage.h"
+
 #include <QTabWidget>
 
 #include <array>
 
+class QComboBox;
 class QLabel;
 class QListWidget;
 class QProgressBar;
@@ -43,9 +46,13 @@ public:
     // What step 7 shows before a run.
     QString summaryText() const;
 
+    // The class's stage beside the steps, with its length target as the choice's tip.
+    void showStage(SchoolStage stage, LengthRange target);
+
 signals:
     void chooseStudentsRequested(int set);
     void compositionRequested();
+    void stageChosen(SchoolStage stage);
 
 private:
     QWidget* newStepPage(int step, const QString& title);
@@ -61,4 +68,5 @@ private:
     QLabel* m_summary = nullptr;
     QLabel* m_contradictionNote = nullptr;
     QProgressBar* m_progressBar = nullptr;
+    QComboBox* m_stageChoice = nullptr;
 };

@@ -99,9 +99,10 @@ TEST_F(KeyboardTest, everyModeButtonHasAMnemonic)
 TEST_F(KeyboardTest, tabFollowsTheScreenAndF1ListsTheKeys)
 {
     find<QPushButton>(QStringLiteral("btn6"))->setFocus();
-    const QStringList expected{QStringLiteral("edtSearch"),   QString(),
-                               QStringLiteral("cmbStage"),    QStringLiteral("libraryList0"),
-                               QStringLiteral("suiListBox2"), QStringLiteral("suiMemo1")};
+    const QStringList expected{
+        QStringLiteral("edtSearch"), QStringLiteral("btnSettings"),  QString(),
+        QStringLiteral("cmbStage"),  QStringLiteral("libraryList0"), QStringLiteral("suiListBox2"),
+        QStringLiteral("suiMemo1")};
     QStringList visited;
     for (qsizetype i = 0; i < expected.size(); ++i) {
         press(QApplication::focusWidget(), Qt::Key_Tab);
