@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFrame>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -25,11 +26,12 @@
 #include <QStandardPaths>
 #include <QStyle>
 #include <QTextDocument>
+#include <QVBoxLayout>
 
 namespace {
 
-const QString kSelectAll = QStringLiteral("全部选择");
-const QString kSelectNone = QStringLiteral("全部不选");
+const QString kSelectAll = QStringLiteral("全部选择(&A)");
+const QString kSelectNone = QStringLiteral("全部不选(&A)");
 const QString kDefaultFileName = QStringLiteral("学生评语");
 
 QFont documentFont()
@@ -46,13 +48,15 @@ QString startFolder()
 } // namespace
 
 OutputDialog::OutputDialog(const RecordFile& recordFile, std::function<QStringList()> roster, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint), m_recordFile(recordFile),
-      m_roster(std::move(roster)), m_folder(startFolder()), m_filter(OutputFormats::filters().constFirst())
+    : QDialog(parent,
+              Qt::Dialog | Qt::WindowTitleHint | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint),
+      m_recordFile(recordFile), m_roster(std::move(roster)), m_folder(startFolder()),
+      m_filter(OutputFormats::filters().constFirst())
 {
     setObjectName(QStringLiteral("TForm4"));
     setWindowTitle(QStringLiteral("输出评语"));
     setModal(false);
-    setFixedSize(560, 452);
+    resize(560, 452);
     setFont(Fonts::font(Fonts::kSong, 14));
 
     QFrame* upper = DialogPanels::panel(this, QRect(16, 16, 528, 68));
@@ -83,12 +87,12 @@ OutputDialog::OutputDialog(const RecordFile& recordFile, std::function<QStringLi
         return std::pair{check, edit};
     };
     std::tie(m_withSignature, m_signature) =
-        addOption("suiCheckBox1", QStringLiteral("输出学生评语附带签名"), "suiEdit1",
+        addOption("suiCheckBox1", QStringLiteral("输出学生评语附带签名(&Q)"), "suiEdit1",
                   recordFile.read(RecordFile::kSetupSection, QStringLiteral("teacher")), 8);
     connect(m_signature, &QLineEdit::editingFinished, this, &OutputDialog::signatureEdited);
     const QDate today = QDate::currentDate();
     std::tie(m_withDate, m_date) =
-        addOption("suiCheckBox2", QStringLiteral("输出学生评语附带日期"), "suiEdit2",
+        addOption("suiCheckBox2", QStringLiteral("输出学生评语附带日期(&D)"), "suiEdit2",
                   QStringLiteral("%1年%2月%3日").arg(today.year()).arg(today.month()).arg(today.day()), 42);
 
     struct Button
@@ -100,23 +104,35 @@ OutputDialog::OutputDialog(const RecordFile& recordFile, std::function<QStringLi
     };
     const Button buttons[] = {
         {"btn1", kSelectAll, QStyle::SP_DialogYesButton, &OutputDialog::toggleSelection},
-        {"btn2", QStringLiteral("输出文件"), QStyle::SP_DialogSaveButton, &OutputDialog::outputToFile},
-        {"btn3", QStringLiteral("输出打印"), QStyle::SP_FileDialogDetailedView,
+        {"btn2", QStringLiteral("输出文件(&F)"), QStyle::SP_DialogSaveButton, &OutputDialog::outputToFile},
+        {"btn3", QStringLiteral("输出打印(&P)"), QStyle::SP_FileDialogDetailedView,
          &OutputDialog::outputToPrinter},
-        {"btn4", QStringLiteral("返回软件"), QStyle::SP_ArrowBack, &QDialog::hide},
+        {"btn4", QStringLiteral("返回软件(&B)"), QStyle::SP_ArrowBack, &QDialog::hide},
     };
-    int left = 16;
+    auto* buttonRow = new QHBoxLayout;
+    buttonRow->setSpacing(16);
     for (const Button& b : buttons) {
         auto* button = new QPushButton(style()->standardIcon(b.icon), b.caption, this);
         button->setObjectName(QString::fromLatin1(b.name));
-        button->setGeometry(left, 406, 120, 32);
+        button->setFixedSize(120, 32);
+        buttonRow->addWidget(button);
         button->setFont(Fonts::font(Fonts::kHei, 15));
         button->setStyleSheet(QStringLiteral("QPushButton { color: navy; }"));
         button->setAutoDefault(false);
         connect(button, &QPushButton::clicked, this, b.handler);
-        left += 136;
     }
+    buttonRow->addStretch(1);
     m_toggle = findChild<QPushButton*>(QStringLiteral("btn1"));
+
+    // At the designed size everything sits where it always has; the list takes what the window grows.
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(16, 16, 16, 14);
+    layout->setSpacing(12);
+    layout->addWidget(upper);
+    layout->addWidget(middle, 1);
+    layout->addWidget(lower);
+    layout->addSpacing(2);
+    layout->addLayout(buttonRow);
 }
 
 QString OutputDialog::signatureText() const
