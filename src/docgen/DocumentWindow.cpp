@@ -62,6 +62,8 @@ DocumentWindow::DocumentWindow(const QString& shippedDir, const QString& dataDir
     // The fields and the page share the width as they always did; the page takes the height.
     layout->addWidget(buildFieldPanel(recordFile), 286);
     layout->addWidget(m_pageView, 397);
+    // Tab goes through the fields and their buttons before the page, as the screen shows them.
+    setTabOrder(m_printButton, m_pageView);
     // On a short screen the window scrolls rather than cutting the fields off.
     WindowPlacement::scrollWhenShort(this, content);
     resize(707, 512);

@@ -187,6 +187,13 @@ RosterDialog::RosterDialog(const RecordFile& recordFile, MainWindow* mainWindow)
                                  (kLeastRows + 1) * kRowHeight + 2 * m_rosterList->frameWidth() + 4);
     m_rosterList->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
 
+    // Tab follows the screen: each row from left to right, the order buttons before the list.
+    const QList<QWidget*> chain{m_nameBox,    addButton,   insertButton, m_fileBox,
+                                importButton, upButton,    downButton,   sortButton,
+                                m_rosterList, clearButton, deleteButton, confirmButton};
+    for (qsizetype i = 0; i + 1 < chain.size(); ++i)
+        setTabOrder(chain[i], chain[i + 1]);
+
     connect(m_nameBox, &QLineEdit::returnPressed, this, [this] { addNameBoxNames(false); });
     connect(m_fileBox, &QLineEdit::returnPressed, this, [this] { addNameBoxNames(false); });
     connect(addButton, &QPushButton::clicked, this, [this] { addNameBoxNames(false); });

@@ -2,6 +2,7 @@
 #include "support/WindowFixture.h"
 
 #include "store/ViewSettings.h"
+#include "ui/common/Dialogs.h"
 #include "ui/wizard/GenerationWizard.h"
 
 #include <QAbstractButton>
@@ -190,6 +191,12 @@ TEST_F(WindowFitTest, ctrlPlusAndMinusSizeTheEditorAndTheListsAndAreRemembered)
         entries.append(action->text() + u' ' + action->shortcut().toString(QKeySequence::NativeText));
     for (const char* entry : {"放大字号 Ctrl+=", "缩小字号 Ctrl+-", "默认字号 Ctrl+0"})
         EXPECT_TRUE(entries.contains(QString::fromUtf8(entry))) << entry;
+    // And F1 lists them among the keys.
+    Dialogs::takeShownTexts();
+    press(studentList(), Qt::Key_F1);
+    const QStringList help = Dialogs::takeShownTexts();
+    ASSERT_EQ(help.size(), 1);
+    EXPECT_TRUE(help[0].contains(QStringLiteral("Ctrl+= / Ctrl+-")));
 }
 
 TEST_F(WindowFitTest, everyButtonOfEveryWindowHasAMnemonicOfItsOwn)
@@ -231,6 +238,42 @@ TEST_F(WindowFitTest, everyButtonOfEveryWindowHasAMnemonicOfItsOwn)
         check(state, open());
 
     whileStudentSetsOpen([&](QDialog* dialog) { check(QStringLiteral("student sets"), dialog); });
+}
+
+TEST_F(WindowFitTest, tabFollowsTheScreenInTheOtherWindows)
+{
+    startShown();
+    const struct
+    {
+        const char* button;
+        const char* window;
+        std::vector<const char*> order; // from the first box on; lists and pages keep Tab for themselves
+    } cases[] = {
+        {"btn3",
+         "TForm3",
+         {"suiEdit1", "Button2", "btnInsert", "Edit2", "Button1", "btnUp", "btnDown", "btnSortByNumber",
+          "suiListBox1"}},
+        {"btn5",
+         "TForm7",
+         {"edt1", "edt2", "edt3", "edt4", "edt5", "edt6", "edt7", "edt8", "cbb1", "xpbtn1", "wb1"}},
+    };
+    for (const auto& c : cases) {
+        QStringList expected;
+        for (const char* name : c.order)
+            expected.append(QString::fromLatin1(name));
+        QDialog* dialog = openWindow(c.button, c.window);
+        dialog->findChild<QWidget*>(expected.first())->setFocus(Qt::TabFocusReason);
+        QStringList visited{dialog->focusWidget()->objectName()};
+        while (visited.size() < expected.size()) {
+            press(dialog->focusWidget(), Qt::Key_Tab);
+            // A box made of parts (the editable kind) is named by its owner.
+            QWidget* focus = dialog->focusWidget();
+            visited.append(focus->objectName().isEmpty() ? focus->parentWidget()->objectName()
+                                                         : focus->objectName());
+        }
+        EXPECT_EQ(visited, expected) << c.window;
+        press(dialog, Qt::Key_Escape);
+    }
 }
 
 // Run as well on a 1366 × 768 and a 1920 × 1080 screen at 150 % and 200 % (tests/ui/CMakeLists.txt).
