@@ -36,6 +36,9 @@ void WindowPlacement::scrollWhenShort(QWidget* window, QWidget* content)
     scroller->setFrameShape(QFrame::NoFrame);
     scroller->setWidgetResizable(true);
     scroller->setWidget(content);
+    // The window draws its own background, as it did without the scroll area.
+    scroller->viewport()->setAutoFillBackground(false);
+    content->setAutoFillBackground(false);
     auto* layout = new QVBoxLayout(window);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(scroller);
