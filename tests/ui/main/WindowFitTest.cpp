@@ -141,6 +141,12 @@ TEST_F(WindowFitTest, eachWindowsSizeIsRememberedForTheNextStart)
     EXPECT_TRUE(available().contains(second.frameGeometry()));
     EXPECT_EQ(openWindow("btn3", "TForm3")->size(), QSize(700, 560));
     EXPECT_EQ(ViewSettings(programDir()).windowSize(QStringLiteral("TForm1"))->size, QSize(1000, 580));
+
+    // Left maximised, it opens maximised.
+    second.setWindowState(Qt::WindowMaximized);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return second.isMaximized(); }));
+    ASSERT_TRUE(second.close());
+    EXPECT_TRUE(show(restart()).isMaximized());
 }
 
 TEST_F(WindowFitTest, aWindowLargerThanTheScreenOpensWhollyOnIt)
