@@ -11,6 +11,7 @@
 #include "ui/common/Fonts.h"
 #include "ui/common/GradientLabel.h"
 #include "ui/common/UiGuard.h"
+#include "ui/common/WindowPlacement.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -41,8 +42,8 @@ QFont documentFont()
 DocumentWindow::DocumentWindow(const QString& shippedDir, const QString& dataDir,
                                const RecordFile& recordFile, std::function<QString()> dateText,
                                QWidget* parent)
-    : QDialog(parent, Qt::Window | Qt::WindowCloseButtonHint), m_shippedDir(shippedDir), m_dataDir(dataDir),
-      m_dateText(std::move(dateText)),
+    : QDialog(parent, Qt::Window | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint),
+      m_shippedDir(shippedDir), m_dataDir(dataDir), m_dateText(std::move(dateText)),
       m_saveFolder(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)),
       m_saveFilter(DocumentExport::filters().constFirst())
 {
@@ -51,15 +52,21 @@ DocumentWindow::DocumentWindow(const QString& shippedDir, const QString& dataDir
     setObjectName(QStringLiteral("TForm7"));
     setWindowTitle(QStringLiteral("班主任工作文案随机生成"));
     setModal(false);
-    setFixedSize(707, 512);
     setFont(Fonts::font(Fonts::kSong, 14));
 
     m_pageView = new PageView(this);
     m_pageView->setObjectName(QStringLiteral("wb1"));
-    m_pageView->setFixedSize(397, 453);
-    auto* layout = new QHBoxLayout(this);
-    layout->addWidget(buildFieldPanel(recordFile), 1);
-    layout->addWidget(m_pageView, 0, Qt::AlignTop);
+    m_pageView->setMinimumSize(240, 240);
+    auto* content = new QWidget(this);
+    auto* layout = new QHBoxLayout(content);
+    // The fields and the page share the width as they always did; the page takes the height.
+    layout->addWidget(buildFieldPanel(recordFile), 286);
+    layout->addWidget(m_pageView, 397);
+    // Tab goes through the fields and their buttons before the page, as the screen shows them.
+    setTabOrder(m_printButton, m_pageView);
+    // On a short screen the window scrolls rather than cutting the fields off.
+    WindowPlacement::scrollWhenShort(this, content);
+    resize(707, 512);
 
     // Without the database the fields are still filled (above), so their stored values survive
     // shut-down; every generation tries the database again.
@@ -106,7 +113,7 @@ QWidget* DocumentWindow::buildFieldPanel(const RecordFile& recordFile)
     for (const QString& kind : WorkDocument::kKinds)
         m_kind->addItem(kind);
     m_kind->setCurrentIndex(0);
-    auto* generateButton = new QPushButton(QStringLiteral("随机文案生成"), panel);
+    auto* generateButton = new QPushButton(QStringLiteral("随机文案生成(&G)"), panel);
     generateButton->setObjectName(QStringLiteral("xpbtn1"));
     connect(generateButton, &QPushButton::clicked, this, [this] { generate(); });
     auto* kindRow = new QHBoxLayout;
@@ -116,9 +123,9 @@ QWidget* DocumentWindow::buildFieldPanel(const RecordFile& recordFile)
     column->addLayout(kindRow);
 
     // Saving and printing take the shown document, so they wait for the first one.
-    m_saveButton = new QPushButton(QStringLiteral("保存文档"), panel);
+    m_saveButton = new QPushButton(QStringLiteral("保存文档(&S)"), panel);
     m_saveButton->setObjectName(QStringLiteral("xpbtn2"));
-    m_printButton = new QPushButton(QStringLiteral("打印"), panel);
+    m_printButton = new QPushButton(QStringLiteral("打印(&P)"), panel);
     m_printButton->setObjectName(QStringLiteral("xpbtn3"));
     auto* takeOutRow = new QHBoxLayout;
     for (QPushButton* button : {m_saveButton, m_printButton}) {

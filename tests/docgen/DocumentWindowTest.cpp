@@ -351,8 +351,8 @@ TEST_F(DocumentWindowTest, shownDocumentIsSavedInTheFormatOfTheTypedSuffixAndPri
     startAndOpen();
     auto* save = find<QPushButton>(QStringLiteral("xpbtn2"));
     auto* print = find<QPushButton>(QStringLiteral("xpbtn3"));
-    EXPECT_EQ(save->text(), QStringLiteral("保存文档"));
-    EXPECT_EQ(print->text(), QStringLiteral("打印"));
+    EXPECT_EQ(save->text(), QStringLiteral("保存文档(&S)"));
+    EXPECT_EQ(print->text(), QStringLiteral("打印(&P)"));
     EXPECT_FALSE(save->isEnabled()) << "nothing to save before the first document";
     generate();
     const QString date = find<QLineEdit>(QStringLiteral("suiEdit2"))->text();

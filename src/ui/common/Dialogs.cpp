@@ -93,7 +93,7 @@ void Dialogs::message(QWidget* parent, const QString& title, const QString& text
                     : icon == Icon::Information ? QMessageBox::Information
                                                 : QMessageBox::NoIcon,
                     title, shown, QMessageBox::Ok, parent);
-    box.button(QMessageBox::Ok)->setText(QStringLiteral("确定"));
+    box.button(QMessageBox::Ok)->setText(QStringLiteral("确定(&O)"));
     box.exec();
 }
 
@@ -103,8 +103,8 @@ bool Dialogs::question(QWidget* parent, const QString& title, const QString& tex
         return answer->yes;
     QMessageBox box(QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No, parent);
     box.setDefaultButton(QMessageBox::No);
-    box.button(QMessageBox::Yes)->setText(QStringLiteral("是"));
-    box.button(QMessageBox::No)->setText(QStringLiteral("否"));
+    box.button(QMessageBox::Yes)->setText(QStringLiteral("是(&Y)"));
+    box.button(QMessageBox::No)->setText(QStringLiteral("否(&N)"));
     return box.exec() == QMessageBox::Yes;
 }
 
@@ -117,8 +117,9 @@ int Dialogs::choose(QWidget* parent, const QString& title, const QString& text, 
     QList<QAbstractButton*> buttons;
     for (qsizetype i = 0; i < actions.size(); ++i) {
         const bool cancels = i + 1 == actions.size();
-        QPushButton* button =
-            box.addButton(actions[i], cancels ? QMessageBox::RejectRole : QMessageBox::AcceptRole);
+        // Alt and the choice's number presses it, as the letters do elsewhere.
+        QPushButton* button = box.addButton(QStringLiteral("%1(&%2)").arg(actions[i]).arg(i + 1),
+                                            cancels ? QMessageBox::RejectRole : QMessageBox::AcceptRole);
         button->setObjectName(QStringLiteral("choice%1").arg(i));
         buttons.append(button);
     }
@@ -141,8 +142,8 @@ std::optional<QString> Dialogs::getText(QWidget* parent, const QString& caption,
     dialog.setWindowTitle(caption);
     dialog.setLabelText(prompt);
     dialog.setTextValue(initial);
-    dialog.setOkButtonText(QStringLiteral("确定"));
-    dialog.setCancelButtonText(QStringLiteral("取消"));
+    dialog.setOkButtonText(QStringLiteral("确定(&O)"));
+    dialog.setCancelButtonText(QStringLiteral("取消(&C)"));
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     return dialog.textValue();

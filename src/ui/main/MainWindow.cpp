@@ -16,6 +16,7 @@
 #include "ui/common/Fonts.h"
 #include "ui/common/SelectionKeepingList.h"
 #include "ui/common/UiGuard.h"
+#include "ui/common/WindowPlacement.h"
 #include "ui/main/ArchiveWindow.h"
 #include "ui/main/LibraryEditing.h"
 #include "ui/main/LibraryListDelegate.h"
@@ -47,7 +48,6 @@
 #include <QPlainTextDocumentLayout>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QShortcut>
 #include <QStyle>
 #include <QStyleOptionButton>
@@ -64,11 +64,22 @@ namespace {
 const QColor kNavy(0x00, 0x00, 0x80);
 const QColor kPaleGrey(0xFA, 0xFA, 0xFA);
 
-// The picture panel: Velmora's own emblem, drawn rather than shipped as an image.
+// The left column's width (it gives up a little on a narrow screen); the upper (library) and lower (students
+// and editor) parts of the work area share its height in the proportion they had at the designed size.
+constexpr int kColumnWidth = 201;
+constexpr int kUpperShare = 262;
+constexpr int kLowerShare = 257;
+constexpr int kStudentListWidth = 145;
+constexpr int kLeastStudentListWidth = 110;
+
+// The picture panel: Velmora's own emblem, drawn rather than shipped as an image. On a short screen
+// it gives up height before anything that works does, and draws itself smaller.
 class PicturePanel : public QWidget
 {
 public:
     using QWidget::QWidget;
+    QSize sizeHint() const override { return QSize(kColumnWidth, kDesignedHeight); }
+    QSize minimumSizeHint() const override { return QSize(0, 0); }
 
 protected:
     void paintEvent(QPaintEvent*) override
@@ -81,14 +92,22 @@ protected:
         painter.setBrush(gradient);
         painter.setPen(Qt::NoPen);
         painter.drawRoundedRect(rect().adjusted(0, 0, -1, -1), 10, 10);
+        const qreal scale = std::min(1.0, height() / qreal(kDesignedHeight));
+        const auto line = [&](int top, int lineHeight) {
+            return QRectF(0, top * scale, width(), lineHeight * scale);
+        };
+        const auto pixels = [scale](int designed) { return std::max(1, qRound(designed * scale)); };
         painter.setPen(Qt::white);
-        painter.setFont(Fonts::font(Fonts::kHei, 28, true));
-        painter.drawText(QRect(0, 18, width(), 44), Qt::AlignCenter, QStringLiteral("Velmora"));
-        painter.setFont(Fonts::font(Fonts::kKai, 20));
-        painter.drawText(QRect(0, 66, width(), 30), Qt::AlignCenter, QStringLiteral("班主任评语"));
-        painter.setFont(Fonts::font(Fonts::kSong, 12));
-        painter.drawText(QRect(0, 98, width(), 20), Qt::AlignCenter, QStringLiteral("一生一评 · 用心书写"));
+        painter.setFont(Fonts::font(Fonts::kHei, pixels(28), true));
+        painter.drawText(line(18, 44), Qt::AlignCenter, QStringLiteral("Velmora"));
+        painter.setFont(Fonts::font(Fonts::kKai, pixels(20)));
+        painter.drawText(line(66, 30), Qt::AlignCenter, QStringLiteral("班主任评语"));
+        painter.setFont(Fonts::font(Fonts::kSong, pixels(12)));
+        painter.drawText(line(98, 20), Qt::AlignCenter, QStringLiteral("一生一评 · 用心书写"));
     }
+
+private:
+    static constexpr int kDesignedHeight = 129;
 };
 
 // A mode button: the platform's button with its picture and caption at the left, as in a menu.
@@ -138,15 +157,16 @@ QPalette textPalette(const QPalette& base, const QColor& text, const QColor& bac
 
 MainWindow::MainWindow(const QString& dataDir, const QString& shippedDir, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                          Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
+                          Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint),
       m_dataDir(dataDir), m_shippedDir(shippedDir), m_recordFile(RecordFile::inDirectory(dataDir)),
       m_settings(m_recordFile), m_notes(StudentNotes::inDirectory(dataDir)),
-      m_libraries(CompositionSettings::libraryDirectory(dataDir, m_settings.stage()))
+      m_libraries(CompositionSettings::libraryDirectory(dataDir, m_settings.stage())), m_viewSettings(dataDir)
 {
     setObjectName(QStringLiteral("TForm1"));
     setWindowTitle(QStringLiteral("Velmora V2020 01.01"));
-    setFixedSize(824, 563);
     buildLayout();
+    resize(824, 563);
+    m_placement = new WindowPlacement(this, m_viewSettings);
 
     // Manual mode on the first tab; the wizard starts on its first step when it is built.
     m_libraryTabs->setCurrentIndex(0);
@@ -172,8 +192,6 @@ MainWindow::MainWindow(const QString& dataDir, const QString& shippedDir, QWidge
             [this](int index) { changeStage(static_cast<SchoolStage>(index)); });
     installShortcuts();
 
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
     connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
         if (state == Qt::ApplicationActive)
             reconcileLibrariesWithDisk();
@@ -184,21 +202,31 @@ MainWindow::~MainWindow() = default;
 
 void MainWindow::buildLayout()
 {
+    // Laid out so that at 824 × 563 everything sits where it always has; a larger window gives the
+    // room to the library lists, the student list and the editor, a smaller one takes it from them
+    // and from the picture.
     auto* picture = new PicturePanel(this);
     picture->setObjectName(QStringLiteral("pnl2"));
-    picture->setGeometry(16, 8, 201, 129);
-
+    picture->setMaximumWidth(kColumnWidth);
     QWidget* modeColumn = buildModeColumn();
-    modeColumn->setGeometry(16, 137, 201, 416);
+    modeColumn->setMaximumWidth(kColumnWidth);
+    modeColumn->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
+    auto* leftColumn = new QVBoxLayout;
+    leftColumn->setSpacing(0);
+    leftColumn->addWidget(picture);
+    leftColumn->addWidget(modeColumn);
 
     auto* workArea = new QFrame(this);
     workArea->setObjectName(QStringLiteral("Panel1"));
-    workArea->setGeometry(217, 8, 593, 545);
     workArea->setFrameShape(QFrame::StyledPanel);
     m_workArea = workArea;
+    auto* window = new QHBoxLayout(this);
+    window->setContentsMargins(16, 8, 14, 10);
+    window->setSpacing(0);
+    window->addLayout(leftColumn);
+    window->addWidget(workArea, 1);
 
     m_libraryArea = new QWidget(workArea);
-    m_libraryArea->setGeometry(12, 6, 568, 262);
     auto* libraryLayout = new QVBoxLayout(m_libraryArea);
     libraryLayout->setContentsMargins(0, 0, 0, 0);
     libraryLayout->setSpacing(4);
@@ -208,53 +236,54 @@ void MainWindow::buildLayout()
 
     m_studentList = new StudentList(workArea);
     m_studentList->setObjectName(QStringLiteral("suiListBox2"));
-    // The line of how many comments are written takes the list's last rows.
-    m_studentList->setGeometry(16, 276, 145, 235);
     m_studentList->setUniformItemSizes(true);
-    m_studentList->setFont(Fonts::font(Fonts::kSong, 16));
     m_studentList->setPalette(textPalette(m_studentList->palette(), kNavy, kPaleGrey));
     connect(m_studentList, &QListWidget::itemSelectionChanged, this,
             [this] { UiGuard::run(this, [this] { displayComment(); }); });
 
     m_writtenCount = new QLabel(workArea);
     m_writtenCount->setObjectName(QStringLiteral("lblWritten"));
-    m_writtenCount->setGeometry(16, 513, 145, 20);
+    m_writtenCount->setFixedHeight(20);
     m_writtenCount->setAlignment(Qt::AlignCenter);
     m_writtenCount->setFont(Fonts::font(Fonts::kSong, 13));
     m_writtenCount->setPalette(textPalette(m_writtenCount->palette(), QColor(0x50, 0x50, 0x50)));
+    // The line of how many comments are written takes the list's last rows.
+    auto* studentColumn = new QVBoxLayout;
+    studentColumn->setSpacing(2);
+    studentColumn->addWidget(m_studentList, 1);
+    studentColumn->addWidget(m_writtenCount);
 
     auto* editorFrame = new QFrame(workArea);
-    editorFrame->setGeometry(168, 276, 409, 257);
     editorFrame->setFrameShape(QFrame::StyledPanel);
     editorFrame->setPalette(textPalette(editorFrame->palette(), kNavy, kPaleGrey));
     editorFrame->setAutoFillBackground(true);
 
     m_commentEditor = new QPlainTextEdit(editorFrame);
     m_commentEditor->setObjectName(QStringLiteral("suiMemo1"));
-    m_commentEditor->setGeometry(8, 8, 233, 214);
     m_commentEditor->setFrameShape(QFrame::NoFrame);
     m_commentEditor->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     m_commentEditor->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     // A long comment scrolls, so its beginning with the name can be brought back into view.
     m_commentEditor->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    m_commentEditor->setFont(Fonts::font(Fonts::kKai, 17));
     m_commentEditor->setPalette(textPalette(m_commentEditor->palette(), kNavy, kPaleGrey));
     // A typed tab would go out in every export; as in the other boxes, Tab moves on. Pasted tabs stay.
     m_commentEditor->setTabChangesFocus(true);
-    m_noStudentDocument = newCommentDocument();
     connect(m_commentEditor, &QPlainTextEdit::textChanged, this, &MainWindow::onEditorChanged);
     m_commentEditor->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_commentEditor, &QWidget::customContextMenuRequested, this, &MainWindow::showEditorMenu);
 
     m_lastTermComment = new QLabel(editorFrame);
     m_lastTermComment->setObjectName(QStringLiteral("lblLastTerm"));
-    m_lastTermComment->setGeometry(8, 222, 233, 16);
+    m_lastTermComment->setFixedHeight(16);
     m_lastTermComment->setFont(Fonts::font(Fonts::kSong, 12));
     m_lastTermComment->setPalette(textPalette(m_lastTermComment->palette(), QColor(0x80, 0x60, 0x40)));
+    m_lastTermComment->installEventFilter(this);
     // "上学期" is a link to the archived terms, shown read-only.
     connect(m_lastTermComment, &QLabel::linkActivated, this, [this] {
-        if (!m_archiveWindow)
+        if (!m_archiveWindow) {
             m_archiveWindow = new ArchiveWindow(m_recordFile.path(), this);
+            new WindowPlacement(m_archiveWindow, m_viewSettings);
+        }
         m_archiveWindow->reload();
         m_archiveWindow->show();
         m_archiveWindow->raise();
@@ -262,16 +291,47 @@ void MainWindow::buildLayout()
 
     m_characterCount = new QLabel(editorFrame);
     m_characterCount->setObjectName(QStringLiteral("lblCharacterCount"));
-    m_characterCount->setGeometry(8, 238, 233, 16);
+    m_characterCount->setFixedHeight(16);
     m_characterCount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_characterCount->setFont(Fonts::font(Fonts::kSong, 12));
     m_characterCount->setPalette(textPalette(m_characterCount->palette(), QColor(0x80, 0x80, 0x80)));
     m_notesPanel = new NotesPanel(m_notes, editorFrame);
-    m_notesPanel->setGeometry(246, 4, 160, 250);
+    m_notesPanel->setMinimumWidth(120);
+    m_notesPanel->setMaximumWidth(160);
     connect(m_notesPanel, &NotesPanel::insertRequested, this, [this](const QString& text) {
         if (!m_commentEditor->isReadOnly())
             m_commentEditor->insertPlainText(text);
     });
+
+    // The frames' own borders are part of the margins they always had.
+    auto* editorColumn = new QVBoxLayout;
+    editorColumn->setContentsMargins(0, 4, 0, 0);
+    editorColumn->setSpacing(0);
+    editorColumn->addWidget(m_commentEditor, 1);
+    editorColumn->addWidget(m_lastTermComment);
+    editorColumn->addWidget(m_characterCount);
+    auto* editorLayout = new QHBoxLayout(editorFrame);
+    const int editorBorder = editorFrame->frameWidth();
+    editorLayout->setContentsMargins(8 - editorBorder, 4 - editorBorder, 3 - editorBorder, 3 - editorBorder);
+    editorLayout->setSpacing(5);
+    editorLayout->addLayout(editorColumn, 1);
+    editorLayout->addWidget(m_notesPanel);
+
+    auto* lowerRow = new QHBoxLayout;
+    lowerRow->setContentsMargins(4, 0, 3, 0);
+    lowerRow->setSpacing(7);
+    lowerRow->addLayout(studentColumn);
+    lowerRow->addWidget(editorFrame, 1);
+    m_workLayout = new QVBoxLayout(workArea);
+    const int workBorder = workArea->frameWidth();
+    m_workLayout->setContentsMargins(12 - workBorder, 6 - workBorder, 13 - workBorder, 12 - workBorder);
+    m_workLayout->setSpacing(8);
+    // The upper and the lower part share the height as they always did.
+    m_workLayout->addWidget(m_libraryArea, kUpperShare);
+    m_workLayout->addLayout(lowerRow, kLowerShare);
+
+    applyTextSize(m_viewSettings.textPercent());
+    m_noStudentDocument = newCommentDocument();
     displayComment();
 }
 
@@ -286,27 +346,36 @@ QWidget* MainWindow::buildModeColumn()
         const char* name;
         QString caption;
         DrawnIcon::Picture picture;
-        int top;
     };
     const Mode modes[] = {
-        // Spaced so that "撤销上次生成" still fits below them in the column.
-        {"btn1", QStringLiteral("常规评语模式(&C)"), DrawnIcon::Picture::Page, 12},
-        {"btn2", QStringLiteral("自动生成模式(&Z)"), DrawnIcon::Picture::Play, 64},
-        {"btn3", QStringLiteral("学生名单管理(&M)"), DrawnIcon::Picture::List, 116},
-        {"btn4", QStringLiteral("输出学生评语(&S)"), DrawnIcon::Picture::Save, 168},
-        {"btn5", QStringLiteral("自动文案生成(&W)"), DrawnIcon::Picture::Document, 220},
-        {"btn6", QStringLiteral("更多精彩软件(&G)"), DrawnIcon::Picture::Info, 272},
-        {"btnNewTerm", QStringLiteral("新学期(&X)"), DrawnIcon::Picture::Folder, 324},
+        {"btn1", QStringLiteral("常规评语模式(&C)"), DrawnIcon::Picture::Page},
+        {"btn2", QStringLiteral("自动生成模式(&Z)"), DrawnIcon::Picture::Play},
+        {"btn3", QStringLiteral("学生名单管理(&M)"), DrawnIcon::Picture::List},
+        {"btn4", QStringLiteral("输出学生评语(&S)"), DrawnIcon::Picture::Save},
+        {"btn5", QStringLiteral("自动文案生成(&W)"), DrawnIcon::Picture::Document},
+        {"btn6", QStringLiteral("更多精彩软件(&G)"), DrawnIcon::Picture::Info},
+        {"btnNewTerm", QStringLiteral("新学期(&X)"), DrawnIcon::Picture::Folder},
     };
-    auto* modeGroup = new QButtonGroup(column);
-    for (const Mode& mode : modes) {
-        auto* button = new ModeButton(mode.picture, mode.caption, column);
-        button->setObjectName(QString::fromLatin1(mode.name));
+    // The buttons stay at the top of a taller column; on a short screen the gaps between them go
+    // first. Spaced so that "撤销上次生成" still fits below them at the designed size.
+    auto* buttons = new QVBoxLayout(column);
+    const int border = column->frameWidth();
+    buttons->setContentsMargins(14 - border, 12 - border, 14 - border, 2 - border);
+    buttons->setSpacing(0);
+    const auto addButton = [column, buttons](DrawnIcon::Picture picture, const QString& caption) {
+        if (buttons->count() > 0)
+            buttons->addSpacerItem(new QSpacerItem(0, 14, QSizePolicy::Minimum, QSizePolicy::Maximum));
+        auto* button = new ModeButton(picture, caption, column);
         // Wide enough for the caption with its mnemonic, "(M)" and the like.
-        button->setGeometry(14, mode.top, 173, 38);
+        button->setFixedHeight(38);
         button->setFont(Fonts::font(Fonts::kHei, 16));
         button->setIconSize(QSize(20, 20));
-    }
+        buttons->addWidget(button);
+        return button;
+    };
+    auto* modeGroup = new QButtonGroup(column);
+    for (const Mode& mode : modes)
+        addButton(mode.picture, mode.caption)->setObjectName(QString::fromLatin1(mode.name));
     auto button = [column](const char* name) {
         return column->findChild<QPushButton*>(QString::fromLatin1(name));
     };
@@ -319,16 +388,9 @@ QWidget* MainWindow::buildModeColumn()
     }
     connect(m_manualModeButton, &QPushButton::clicked, this, [this] { setManualMode(true); });
     connect(m_automaticModeButton, &QPushButton::clicked, this, [this] { setManualMode(false); });
-    // A window that opens again comes up centred on the main window, not where the desktop's
-    // placement of a hidden window would drift it.
-    auto showWindow = [this](QWidget* window) {
-        const bool opening = !window->isVisible();
+    // Each window places itself as it opens (WindowPlacement): centred on the main window.
+    auto showWindow = [](QWidget* window) {
         window->show();
-        if (opening) {
-            QRect placed = window->frameGeometry();
-            placed.moveCenter(frameGeometry().center());
-            window->move(placed.topLeft());
-        }
         window->raise();
         window->activateWindow();
     };
@@ -339,15 +401,13 @@ QWidget* MainWindow::buildModeColumn()
     connect(button("btn6"), &QPushButton::clicked, this, [this, showWindow] { showWindow(promoWindow()); });
 
     // Offered once a generation of this session has a backup to go back to.
-    m_undoGenerationButton = new ModeButton(DrawnIcon::Picture::Back, QStringLiteral("撤销上次生成"), column);
+    m_undoGenerationButton = addButton(DrawnIcon::Picture::Back, QStringLiteral("撤销上次生成(&U)"));
     m_undoGenerationButton->setObjectName(QStringLiteral("btnUndoGeneration"));
-    m_undoGenerationButton->setGeometry(14, 376, 173, 38);
-    m_undoGenerationButton->setFont(Fonts::font(Fonts::kHei, 16));
     QPalette darkRedText = m_undoGenerationButton->palette();
     darkRedText.setColor(QPalette::ButtonText, QColor(0xA0, 0x00, 0x00));
     m_undoGenerationButton->setPalette(darkRedText);
-    m_undoGenerationButton->setIconSize(QSize(20, 20));
     m_undoGenerationButton->hide();
+    buttons->addStretch(1);
     connect(m_undoGenerationButton, &QPushButton::clicked, this, [this] { undoLastGeneration(); });
     connect(button("btnNewTerm"), &QPushButton::clicked, this, [this] { startNewTerm(); });
     return column;
@@ -409,7 +469,6 @@ QWidget* MainWindow::buildLibraryTabs()
     for (const Category category : kAllCategories) {
         auto* list = new SelectionKeepingList;
         list->setObjectName(QStringLiteral("libraryList%1").arg(indexOf(category)));
-        list->setFont(Fonts::font(Fonts::kSong, 15));
         list->setPalette(textPalette(list->palette(), QColor(0x72, 0x00, 0xE3)));
         list->setCursor(Qt::PointingHandCursor);
         // One-line rows: the list need not lay out every sentence to know its height.
@@ -466,6 +525,9 @@ QWidget* MainWindow::buildSearchRow()
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event)
 {
+    // Last term's comment takes the width the window gives its line.
+    if (watched == m_lastTermComment && event->type() == QEvent::Resize)
+        elideLastTermComment();
     for (const Category category : kAllCategories) {
         QListWidget* list = libraryList(category);
         if (!list) // the lists are still being made
@@ -510,6 +572,7 @@ void MainWindow::installShortcuts()
         m_searchBox->selectAll();
     });
     shortcut(QKeySequence::HelpContents, [this] { showKeyboardHelp(); });
+    installTextSizeCommands();
 
     // Tab follows the screen: the mode column, the search row, the tabs with their list, the
     // student list, then the editor.
@@ -520,6 +583,83 @@ void MainWindow::installShortcuts()
           << m_studentList << m_commentEditor;
     for (qsizetype i = 0; i + 1 < chain.size(); ++i)
         setTabOrder(chain[i], chain[i + 1]);
+}
+
+void MainWindow::installTextSizeCommands()
+{
+    // Window-wide keys, shown in the library menu and the editor's menu; the editor and the boxes take
+    // no Ctrl+= or Ctrl+- of their own, so the keys work wherever the focus is.
+    const auto command = [this](const char* name, const QString& caption, const QList<QKeySequence>& keys,
+                                auto&& percent) {
+        auto* action = new QAction(caption, this);
+        action->setObjectName(QString::fromLatin1(name));
+        action->setShortcuts(keys);
+        action->setShortcutVisibleInContextMenu(true);
+        connect(action, &QAction::triggered, this, [this, percent] { changeTextSize(percent()); });
+        addAction(action);
+        m_textSizeCommands.append(action);
+        return action;
+    };
+    command("actLargerText", QStringLiteral("放大字号"),
+            {QKeySequence(Qt::CTRL | Qt::Key_Equal), QKeySequence(Qt::CTRL | Qt::Key_Plus)},
+            [this] { return ViewSettings::largerText(m_textPercent); });
+    command("actSmallerText", QStringLiteral("缩小字号"), {QKeySequence(Qt::CTRL | Qt::Key_Minus)},
+            [this] { return ViewSettings::smallerText(m_textPercent); });
+    command("actDefaultText", QStringLiteral("默认字号"), {QKeySequence(Qt::CTRL | Qt::Key_0)},
+            [] { return ViewSettings::kDefaultTextPercent; });
+    m_libraryMenu->addSeparator();
+    m_libraryMenu->addActions(m_textSizeCommands);
+
+    m_commentEditor->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_commentEditor, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
+        QMenu* menu = m_commentEditor->createStandardContextMenu(pos);
+        menu->setObjectName(QStringLiteral("editorMenu"));
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        menu->addSeparator();
+        menu->addActions(m_textSizeCommands);
+        menu->popup(m_commentEditor->viewport()->mapToGlobal(pos));
+    });
+    updateTextSizeCommands();
+}
+
+void MainWindow::changeTextSize(int percent)
+{
+    // Shown at once; kept for the next start when the settings file can be written.
+    UiGuard::run(this, [this, percent] { m_viewSettings.setTextPercent(percent); });
+    applyTextSize(percent);
+}
+
+void MainWindow::applyTextSize(int percent)
+{
+    m_textPercent = percent;
+    const auto scaled = [percent](const QString& family, int designedPixels) {
+        return Fonts::font(family, ViewSettings::textPixels(designedPixels, percent));
+    };
+    m_commentEditor->setFont(scaled(Fonts::kKai, 17));
+    // Every student's comment keeps its own document; each shows in the editor's face.
+    for (QTextDocument* document : std::as_const(m_commentDocuments))
+        document->setDefaultFont(m_commentEditor->font());
+    if (m_noStudentDocument)
+        m_noStudentDocument->setDefaultFont(m_commentEditor->font());
+    m_studentList->setFont(scaled(Fonts::kSong, 16));
+    // Larger names keep their room beside each row's 字数; a narrow screen may take some of it.
+    m_studentList->setMaximumWidth(
+        std::max(kStudentListWidth, ViewSettings::textPixels(kStudentListWidth, percent)));
+    m_studentList->setMinimumWidth(kLeastStudentListWidth);
+    for (QListWidget* list : m_libraryLists)
+        list->setFont(scaled(Fonts::kSong, 15));
+    m_notesPanel->setListFont(scaled(Fonts::kSong, 12));
+    updateTextSizeCommands();
+}
+
+void MainWindow::updateTextSizeCommands()
+{
+    for (QAction* action : std::as_const(m_textSizeCommands)) {
+        if (action->objectName() == u"actLargerText")
+            action->setEnabled(m_textPercent < ViewSettings::kMaxTextPercent);
+        else if (action->objectName() == u"actSmallerText")
+            action->setEnabled(m_textPercent > ViewSettings::kMinTextPercent);
+    }
 }
 
 void MainWindow::stepStudent(int delta)
@@ -588,6 +728,7 @@ void MainWindow::showKeyboardHelp()
                                     "Enter 或空格\t把评语库中选中的句子插入评语\n"
                                     "Ctrl+Z\t在评语库中：撤销上次评语库修改；在评语中：撤销输入\n"
                                     "Alt+带下划线的字母\t按下对应的按钮\n"
+                                    "Ctrl+= / Ctrl+-\t放大 / 缩小评语和列表的字号；Ctrl+0 恢复默认字号\n"
                                     "Tab\t按屏幕顺序移到下一处\n"
                                     "F1\t显示本说明"),
                      Dialogs::Icon::Information);
@@ -672,8 +813,9 @@ GenerationWizard* MainWindow::wizard()
 {
     if (!m_wizard) {
         m_wizard = new GenerationWizard(m_workArea);
-        m_wizard->setGeometry(12, 10, 568, 255);
         m_wizard->hide();
+        // It takes the library tabs' place, of which only one is shown.
+        m_workLayout->insertWidget(0, m_wizard, kUpperShare);
         m_wizard->goToStep(1);
         m_wizard->loadMemberLabels(m_recordFile);
         m_wizard->setRoster(roster());
@@ -688,15 +830,19 @@ GenerationWizard* MainWindow::wizard()
 
 StudentSetDialog* MainWindow::studentSetDialog()
 {
-    if (!m_studentSetDialog)
+    if (!m_studentSetDialog) {
         m_studentSetDialog = new StudentSetDialog(m_recordFile, wizard(), this);
+        new WindowPlacement(m_studentSetDialog, m_viewSettings);
+    }
     return m_studentSetDialog;
 }
 
 RosterDialog* MainWindow::rosterDialog()
 {
-    if (!m_rosterDialog)
+    if (!m_rosterDialog) {
         m_rosterDialog = new RosterDialog(m_recordFile, this);
+        new WindowPlacement(m_rosterDialog, m_viewSettings);
+    }
     return m_rosterDialog;
 }
 
@@ -706,14 +852,17 @@ OutputDialog* MainWindow::outputDialog()
         m_outputDialog = new OutputDialog(
             m_recordFile, [this] { return roster(); }, this);
         connect(m_outputDialog, &OutputDialog::signatureEdited, this, [this] { storeSetupNow(); });
+        new WindowPlacement(m_outputDialog, m_viewSettings);
     }
     return m_outputDialog;
 }
 
 PromoWindow* MainWindow::promoWindow()
 {
-    if (!m_promoWindow)
+    if (!m_promoWindow) {
         m_promoWindow = new PromoWindow(m_dataDir, this);
+        new WindowPlacement(m_promoWindow, m_viewSettings);
+    }
     return m_promoWindow;
 }
 
@@ -723,6 +872,7 @@ DocumentWindow* MainWindow::documentWindow()
         m_documentWindow = new DocumentWindow(
             m_shippedDir, m_dataDir, m_recordFile, [this] { return outputDialog()->dateText(); }, this);
         connect(m_documentWindow, &DocumentWindow::fieldsEdited, this, [this] { storeSetupNow(); });
+        new WindowPlacement(m_documentWindow, m_viewSettings);
     }
     return m_documentWindow;
 }
@@ -815,15 +965,21 @@ void MainWindow::showLastTermComment()
 {
     const QString name = currentStudent();
     const std::optional<RecordFile> lastTerm = TermArchive::lastTerm(m_recordFile.path());
-    const QString comment =
+    m_lastTermText =
         lastTerm && !name.isEmpty() ? lastTerm->read(RecordFile::kCommentSection, name) : QString();
-    const QString shown = comment.isEmpty() ? QString() : QStringLiteral("上学期：%1").arg(comment);
+    m_lastTermComment->setToolTip(
+        m_lastTermText.isEmpty() ? QString() : QStringLiteral("上学期：%1").arg(m_lastTermText));
+    elideLastTermComment();
+}
+
+void MainWindow::elideLastTermComment()
+{
     const QString elided = m_lastTermComment->fontMetrics().elidedText(
-        QString(comment).replace(u'\n', u' '), Qt::ElideRight, m_lastTermComment->width() - 50);
+        QString(m_lastTermText).replace(u'\n', u' '), Qt::ElideRight, m_lastTermComment->width() - 50);
     m_lastTermComment->setText(
-        comment.isEmpty() ? QString()
-                          : QStringLiteral("<a href=\"archive\">上学期</a>：%1").arg(elided.toHtmlEscaped()));
-    m_lastTermComment->setToolTip(shown);
+        m_lastTermText.isEmpty()
+            ? QString()
+            : QStringLiteral("<a href=\"archive\">上学期</a>：%1").arg(elided.toHtmlEscaped()));
 }
 
 void MainWindow::startNewTerm()
@@ -1025,6 +1181,7 @@ void MainWindow::closeEvent(QCloseEvent* event)
         return;
     }
     event->accept();
+    m_placement->remember();
     emit shutDownCompleted();
 }
 

@@ -5,6 +5,7 @@
 #include "store/SchoolStage.h"
 #include "store/Student.h"
 #include "store/StudentNotes.h"
+#include "store/ViewSettings.h"
 
 #include <QHash>
 #include <QWidget>
@@ -21,6 +22,7 @@ class LibrarySearchBox;
 class OutputDialog;
 class PromoWindow;
 class NotesPanel;
+class QAction;
 class QComboBox;
 class QLabel;
 class QListWidget;
@@ -29,10 +31,12 @@ class QPlainTextEdit;
 class QPushButton;
 class QTabWidget;
 class QTextDocument;
+class QVBoxLayout;
 class RosterDialog;
 class StudentList;
 class StudentSetDialog;
 class StudentSets;
+class WindowPlacement;
 
 // The main window owns the running state: the student list, the comment editor, the nine member
 // labels (in the generation wizard) and the eight library lists. Its construction is the start-up,
@@ -88,6 +92,11 @@ private:
     QWidget* buildLibraryTabs();
     QWidget* buildSearchRow();
     void installShortcuts();
+    // The text size of the editor and the lists: menu entries with Ctrl+= / Ctrl+- / Ctrl+0.
+    void installTextSizeCommands();
+    void changeTextSize(int percent);
+    void applyTextSize(int percent);
+    void updateTextSizeCommands();
     void loadRoster();
     void loadLibraries();
     void reportUnwritableLibrary(Category category);
@@ -139,6 +148,7 @@ private:
     // "新学期": the term's comments into the archive; last term's comment shown below the editor.
     void startNewTerm();
     void showLastTermComment();
+    void elideLastTermComment();
     QListWidget* libraryList(Category category) const
     {
         return m_libraryLists[static_cast<std::size_t>(indexOf(category))];
@@ -151,6 +161,10 @@ private:
     StudentNotes m_notes;
     CommentLibraries m_libraries;
     Students m_students;
+    ViewSettings m_viewSettings;
+    WindowPlacement* m_placement = nullptr;
+    int m_textPercent = ViewSettings::kDefaultTextPercent;
+    QList<QAction*> m_textSizeCommands;
 
     StudentList* m_studentList = nullptr;
     QPlainTextEdit* m_commentEditor = nullptr;
@@ -159,12 +173,14 @@ private:
     QTextDocument* m_noStudentDocument = nullptr;
     QLabel* m_characterCount = nullptr;
     QLabel* m_lastTermComment = nullptr;
+    QString m_lastTermText;           // the comment the line shows, before it is elided to the line's width
     QWidget* m_libraryArea = nullptr; // the search row and the library tabs, shown in manual mode
     LibrarySearchBox* m_searchBox = nullptr;
     QLabel* m_writtenCount = nullptr;
     NotesPanel* m_notesPanel = nullptr;
     QComboBox* m_stageChoice = nullptr;
     QWidget* m_workArea = nullptr;
+    QVBoxLayout* m_workLayout = nullptr; // the library tabs or the wizard above, students and editor below
     QTabWidget* m_libraryTabs = nullptr;
     QPushButton* m_manualModeButton = nullptr;
     QPushButton* m_automaticModeButton = nullptr;

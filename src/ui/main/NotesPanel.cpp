@@ -18,6 +18,7 @@ NotesPanel::NotesPanel(const StudentNotes& notes, QWidget* parent) : QWidget(par
 
     auto* caption = new QLabel(QStringLiteral("成长记录（勾选的是亮点）"), this);
     caption->setFont(Fonts::font(Fonts::kHei, 12));
+    caption->setWordWrap(true); // two lines where a narrow screen makes the panel narrow
     caption->setStyleSheet(QStringLiteral("QLabel { color: navy; background: transparent; }"));
     layout->addWidget(caption);
 
@@ -31,7 +32,6 @@ NotesPanel::NotesPanel(const StudentNotes& notes, QWidget* parent) : QWidget(par
     m_list = new QListWidget(this);
     m_list->setObjectName(QStringLiteral("lstNotes"));
     m_list->setWordWrap(true);
-    m_list->setFont(Fonts::font(Fonts::kSong, 12));
     m_list->setToolTip(QStringLiteral("勾选：作为亮点写进自动生成的评语；双击：插入到评语光标处"));
     layout->addWidget(m_list, 1);
     connect(m_list, &QListWidget::itemChanged, this, &NotesPanel::onItemChanged);
@@ -54,6 +54,11 @@ void NotesPanel::showStudent(const QString& name)
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         item->setCheckState(note.highlight ? Qt::Checked : Qt::Unchecked);
     }
+}
+
+void NotesPanel::setListFont(const QFont& font)
+{
+    m_list->setFont(font);
 }
 
 void NotesPanel::addNote()

@@ -19,6 +19,8 @@ public:
 
     // Shows the student's notes; with no student there is nothing to show or add.
     void showStudent(const QString& name);
+    // The notes list follows the text size of the main window's lists.
+    void setListFont(const QFont& font);
 
 signals:
     void insertRequested(const QString& text);

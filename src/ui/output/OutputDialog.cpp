@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFrame>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -25,13 +26,15 @@
 #include <QShowEvent>
 #include <QStandardPaths>
 #include <QStyle>
+#include <QTextDocument>
+#include <QVBoxLayout>
 
 #include <algorithm>
 
 namespace {
 
-const QString kSelectAll = QStringLiteral("全部选择");
-const QString kSelectNone = QStringLiteral("全部不选");
+const QString kSelectAll = QStringLiteral("全部选择(&A)");
+const QString kSelectNone = QStringLiteral("全部不选(&A)");
 const QString kDefaultFileName = QStringLiteral("学生评语");
 
 const QString kShrinkAction = QStringLiteral("缩小字号");
@@ -54,13 +57,15 @@ QString startFolder()
 } // namespace
 
 OutputDialog::OutputDialog(const RecordFile& recordFile, std::function<QStringList()> roster, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint), m_recordFile(recordFile),
-      m_roster(std::move(roster)), m_folder(startFolder()), m_filter(OutputFormats::filters().constFirst())
+    : QDialog(parent,
+              Qt::Dialog | Qt::WindowTitleHint | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint),
+      m_recordFile(recordFile), m_roster(std::move(roster)), m_folder(startFolder()),
+      m_filter(OutputFormats::filters().constFirst())
 {
     setObjectName(QStringLiteral("TForm4"));
     setWindowTitle(QStringLiteral("输出评语"));
     setModal(false);
-    setFixedSize(560, 494);
+    resize(560, 494);
     setFont(Fonts::font(Fonts::kSong, 14));
 
     QFrame* upper = DialogPanels::panel(this, QRect(16, 16, 528, 68));
@@ -91,22 +96,26 @@ OutputDialog::OutputDialog(const RecordFile& recordFile, std::function<QStringLi
         return std::pair{check, edit};
     };
     std::tie(m_withSignature, m_signature) =
-        addOption("suiCheckBox1", QStringLiteral("输出学生评语附带签名"), "suiEdit1",
+        addOption("suiCheckBox1", QStringLiteral("输出学生评语附带签名(&Q)"), "suiEdit1",
                   recordFile.read(RecordFile::kSetupSection, QStringLiteral("teacher")), 8);
     connect(m_signature, &QLineEdit::editingFinished, this, &OutputDialog::signatureEdited);
     const QDate today = QDate::currentDate();
     std::tie(m_withDate, m_date) =
-        addOption("suiCheckBox2", QStringLiteral("输出学生评语附带日期"), "suiEdit2",
+        addOption("suiCheckBox2", QStringLiteral("输出学生评语附带日期(&D)"), "suiEdit2",
                   QStringLiteral("%1年%2月%3日").arg(today.year()).arg(today.month()).arg(today.day()), 42);
 
     m_layoutSummary = new QLabel(this);
     m_layoutSummary->setObjectName(QStringLiteral("label4"));
-    m_layoutSummary->setGeometry(24, 404, 380, 30);
     m_layoutSummary->setWordWrap(true);
     m_layoutSummary->setFont(Fonts::font(Fonts::kSong, 12));
-    auto* layoutButton = new QPushButton(QStringLiteral("打印版式…"), this);
+    auto* layoutButton = new QPushButton(QStringLiteral("打印版式(&L)…"), this);
     layoutButton->setObjectName(QStringLiteral("btn5"));
-    layoutButton->setGeometry(424, 404, 120, 30);
+    layoutButton->setFixedSize(120, 30);
+    auto* layoutRow = new QHBoxLayout;
+    layoutRow->setContentsMargins(8, 0, 0, 0);
+    layoutRow->setSpacing(20);
+    layoutRow->addWidget(m_layoutSummary, 1);
+    layoutRow->addWidget(layoutButton);
     layoutButton->setAutoDefault(false);
     layoutButton->setFont(Fonts::font(Fonts::kHei, 14));
     layoutButton->setStyleSheet(QStringLiteral("QPushButton { color: navy; }"));
@@ -122,23 +131,35 @@ OutputDialog::OutputDialog(const RecordFile& recordFile, std::function<QStringLi
     };
     const Button buttons[] = {
         {"btn1", kSelectAll, QStyle::SP_DialogYesButton, &OutputDialog::toggleSelection},
-        {"btn2", QStringLiteral("输出文件"), QStyle::SP_DialogSaveButton, &OutputDialog::outputToFile},
-        {"btn3", QStringLiteral("输出打印"), QStyle::SP_FileDialogDetailedView,
+        {"btn2", QStringLiteral("输出文件(&F)"), QStyle::SP_DialogSaveButton, &OutputDialog::outputToFile},
+        {"btn3", QStringLiteral("输出打印(&P)"), QStyle::SP_FileDialogDetailedView,
          &OutputDialog::outputToPrinter},
-        {"btn4", QStringLiteral("返回软件"), QStyle::SP_ArrowBack, &QDialog::hide},
+        {"btn4", QStringLiteral("返回软件(&B)"), QStyle::SP_ArrowBack, &QDialog::hide},
     };
-    int left = 16;
+    auto* buttonRow = new QHBoxLayout;
+    buttonRow->setSpacing(16);
     for (const Button& b : buttons) {
         auto* button = new QPushButton(style()->standardIcon(b.icon), b.caption, this);
         button->setObjectName(QString::fromLatin1(b.name));
-        button->setGeometry(left, 448, 120, 32);
+        button->setFixedSize(120, 32);
+        buttonRow->addWidget(button);
         button->setFont(Fonts::font(Fonts::kHei, 15));
         button->setStyleSheet(QStringLiteral("QPushButton { color: navy; }"));
         button->setAutoDefault(false);
         connect(button, &QPushButton::clicked, this, b.handler);
-        left += 136;
     }
+    buttonRow->addStretch(1);
     m_toggle = findChild<QPushButton*>(QStringLiteral("btn1"));
+
+    // At the designed size everything sits where it always has; the list takes what the window grows.
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(16, 16, 16, 14);
+    layout->setSpacing(12);
+    layout->addWidget(upper);
+    layout->addWidget(middle, 1);
+    layout->addWidget(lower);
+    layout->addLayout(layoutRow);
+    layout->addLayout(buttonRow);
 }
 
 QString OutputDialog::signatureText() const

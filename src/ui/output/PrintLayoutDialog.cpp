@@ -88,10 +88,10 @@ PrintLayoutDialog::PrintLayoutDialog(const RecordFile& recordFile, QWidget* pare
     form->addRow(QStringLiteral("签名和日期："), closing);
 
     auto* buttons = new QDialogButtonBox(this);
-    QPushButton* saveButton = buttons->addButton(QStringLiteral("保存版式"), QDialogButtonBox::AcceptRole);
+    QPushButton* saveButton = buttons->addButton(QStringLiteral("保存版式(&S)"), QDialogButtonBox::AcceptRole);
     saveButton->setObjectName(QStringLiteral("saveLayout"));
     saveButton->setDefault(true);
-    QPushButton* cancelButton = buttons->addButton(QStringLiteral("取消"), QDialogButtonBox::RejectRole);
+    QPushButton* cancelButton = buttons->addButton(QStringLiteral("取消(&C)"), QDialogButtonBox::RejectRole);
     cancelButton->setObjectName(QStringLiteral("cancelLayout"));
     connect(saveButton, &QPushButton::clicked, this, &PrintLayoutDialog::save);
     connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);

@@ -7,6 +7,7 @@
 #include "ui/common/Dialogs.h"
 #include "ui/common/Fonts.h"
 #include "ui/common/UiGuard.h"
+#include "ui/common/WindowPlacement.h"
 #include "ui/main/MainWindow.h"
 
 #include <QCoreApplication>
@@ -26,7 +27,9 @@
 
 namespace {
 
-constexpr int kVisibleRows = 12;
+constexpr int kVisibleRows = 12; // at the size the dialog opens with
+constexpr int kLeastRows = 4;
+constexpr int kListWidth = 600;
 constexpr int kRowHeight = 24;
 
 QLabel* label(const char* objectName, const QString& text, QWidget* parent)
@@ -74,7 +77,8 @@ QTableWidgetItem* cell(const QString& text)
 } // namespace
 
 RosterDialog::RosterDialog(const RecordFile& recordFile, MainWindow* mainWindow)
-    : QDialog(mainWindow, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+    : QDialog(mainWindow,
+              Qt::Dialog | Qt::WindowTitleHint | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint),
       m_recordFile(recordFile), m_mainWindow(mainWindow)
 {
     setObjectName(QStringLiteral("TForm3"));
@@ -86,14 +90,15 @@ RosterDialog::RosterDialog(const RecordFile& recordFile, MainWindow* mainWindow)
         "Label1", QStringLiteral("姓名中间只须用空格隔开即可，人数无限制。比如张三 李四 王五 刘六"), this);
     hint->setStyleSheet(QStringLiteral("color: navy;"));
     m_nameBox = lineEdit("suiEdit1", this);
-    auto* addButton = button("Button2", QStringLiteral("确认添加"), QStyle::SP_DialogApplyButton, this);
-    auto* insertButton = button("btnInsert", QStringLiteral("插入到选中行前"), QStyle::SP_ArrowRight, this);
+    auto* addButton = button("Button2", QStringLiteral("确认添加(&A)"), QStyle::SP_DialogApplyButton, this);
+    auto* insertButton =
+        button("btnInsert", QStringLiteral("插入到选中行前(&I)"), QStyle::SP_ArrowRight, this);
     auto* importHint = label("Label5",
                              QStringLiteral("选择文件导入：文本文件（一行一个人名）、CSV 文件或 Excel 工作簿"
                                             "（.xlsx），可带学号、性别列"),
                              this);
     importHint->setStyleSheet(QStringLiteral("color: navy;"));
-    auto* importButton = button("Button1", QStringLiteral("选择文件"), QStyle::SP_DialogOpenButton, this);
+    auto* importButton = button("Button1", QStringLiteral("选择文件(&F)"), QStyle::SP_DialogOpenButton, this);
     m_fileBox = lineEdit("Edit2", this);
     m_fileBox->setReadOnly(true);
 
@@ -114,14 +119,17 @@ RosterDialog::RosterDialog(const RecordFile& recordFile, MainWindow* mainWindow)
     m_rosterList->setColumnWidth(NumberColumn, 150);
     m_rosterList->setColumnWidth(GenderColumn, 56);
     m_rosterList->setTextElideMode(Qt::ElideNone);
-    m_rosterList->setFixedSize(600, (kVisibleRows + 1) * kRowHeight + 2 * m_rosterList->frameWidth() + 4);
+    m_rosterList->setFixedSize(kListWidth,
+                               (kVisibleRows + 1) * kRowHeight + 2 * m_rosterList->frameWidth() + 4);
 
     m_count = label("lblCount", QString(), this);
-    auto* upButton = button("btnUp", QStringLiteral("上移"), QStyle::SP_ArrowUp, this);
-    auto* downButton = button("btnDown", QStringLiteral("下移"), QStyle::SP_ArrowDown, this);
-    auto* sortButton = button("btnSortByNumber", QStringLiteral("按学号排序"), QStyle::SP_ArrowDown, this);
-    auto* clearButton = button("BitBtn1", QStringLiteral("清空全部名单"), QStyle::SP_DialogResetButton, this);
-    auto* deleteButton = button("btn2", QStringLiteral("删除选择名单"), QStyle::SP_TrashIcon, this);
+    auto* upButton = button("btnUp", QStringLiteral("上移(&U)"), QStyle::SP_ArrowUp, this);
+    auto* downButton = button("btnDown", QStringLiteral("下移(&D)"), QStyle::SP_ArrowDown, this);
+    auto* sortButton =
+        button("btnSortByNumber", QStringLiteral("按学号排序(&N)"), QStyle::SP_ArrowDown, this);
+    auto* clearButton =
+        button("BitBtn1", QStringLiteral("清空全部名单(&C)"), QStyle::SP_DialogResetButton, this);
+    auto* deleteButton = button("btn2", QStringLiteral("删除选择名单(&R)"), QStyle::SP_TrashIcon, this);
     auto* deleteHint =
         label("label2",
               QStringLiteral(
@@ -132,7 +140,7 @@ RosterDialog::RosterDialog(const RecordFile& recordFile, MainWindow* mainWindow)
     for (QLabel* small : {deleteHint, encodingHint})
         small->setFont(Fonts::font(Fonts::kSong, 13));
     auto* confirmButton =
-        button("btnConfirm", QStringLiteral("输入或修改完毕，请点击这里，名单确认，否则输入无效！"),
+        button("btnConfirm", QStringLiteral("输入或修改完毕，请点击这里，名单确认，否则输入无效！(&O)"),
                QStyle::SP_DialogSaveButton, this);
     confirmButton->setFont(Fonts::font(Fonts::kHei, 16));
     confirmButton->setStyleSheet(QStringLiteral("QPushButton { color: #E01010; padding: 8px; }"));
@@ -160,18 +168,31 @@ RosterDialog::RosterDialog(const RecordFile& recordFile, MainWindow* mainWindow)
     listButtons->addWidget(deleteButton);
     listButtons->addStretch();
 
-    auto* layout = new QVBoxLayout(this);
+    auto* content = new QWidget(this);
+    auto* layout = new QVBoxLayout(content);
     layout->setContentsMargins(16, 14, 16, 16);
     layout->addLayout(entry);
     layout->addSpacing(6);
     layout->addLayout(orderButtons);
-    layout->addWidget(m_rosterList);
+    layout->addWidget(m_rosterList, 1);
     layout->addLayout(listButtons);
     layout->addWidget(deleteHint);
     layout->addWidget(encodingHint);
     layout->addSpacing(6);
     layout->addWidget(confirmButton);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
+    // Opens at the size it was built for; then the list grows with the window, and on a short screen
+    // the dialog scrolls rather than cutting anything off.
+    WindowPlacement::scrollWhenShort(this, content);
+    m_rosterList->setMinimumSize(kListWidth,
+                                 (kLeastRows + 1) * kRowHeight + 2 * m_rosterList->frameWidth() + 4);
+    m_rosterList->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+
+    // Tab follows the screen: each row from left to right, the order buttons before the list.
+    const QList<QWidget*> chain{m_nameBox,    addButton,   insertButton, m_fileBox,
+                                importButton, upButton,    downButton,   sortButton,
+                                m_rosterList, clearButton, deleteButton, confirmButton};
+    for (qsizetype i = 0; i + 1 < chain.size(); ++i)
+        setTabOrder(chain[i], chain[i + 1]);
 
     connect(m_nameBox, &QLineEdit::returnPressed, this, [this] { addNameBoxNames(false); });
     connect(m_fileBox, &QLineEdit::returnPressed, this, [this] { addNameBoxNames(false); });

@@ -12,6 +12,7 @@
 #include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QStyle>
 #include <QTabBar>
 #include <QToolButton>
@@ -24,6 +25,11 @@ const QColor kBlue(0x10, 0x30, 0xD0);
 // A member label holds two rows of names between its caption line and the next one.
 constexpr int kMemberRowHeight = 18;
 constexpr int kMemberGap = 10;
+constexpr int kUpperRowTop = 88;
+constexpr int kLowerRowTop = 150;
+
+// What a step shows, the progress bar below the seventh step's button included.
+constexpr QSize kPageSize(564, 222);
 
 const std::array<QString, GenerationWizard::kStepCount> kStepNumerals = {
     QStringLiteral("一"), QStringLiteral("二"), QStringLiteral("三"), QStringLiteral("四"),
@@ -91,10 +97,12 @@ GenerationWizard::GenerationWizard(QWidget* parent) : QTabWidget(parent)
     promise->setFont(Fonts::font(Fonts::kHei, 19));
     promise->setGeometry(32, bottom + 8, 524, 26);
 
+    std::array<QWidget*, kStepCount> pages{};
     for (int step = 2; step <= 6; ++step)
-        newStepPage(step, QStringLiteral("第%1步，请选择相应的学生").arg(kStepNumerals[step - 1]));
+        pages[step - 1] =
+            newStepPage(step, QStringLiteral("第%1步，请选择相应的学生").arg(kStepNumerals[step - 1]));
     for (const SetRow& row : kSetRows)
-        addSetRow(widget(row.step - 1), row.set, row.caption, row.upper ? 88 : 150);
+        addSetRow(pages[row.step - 1], row.set, row.caption, row.upper ? kUpperRowTop : kLowerRowTop);
 
     QWidget* step7 = newStepPage(7, QStringLiteral("第七步，马上生成学生评语"));
     const int textBottom = wrappedText(
@@ -114,7 +122,7 @@ GenerationWizard::GenerationWizard(QWidget* parent) : QTabWidget(parent)
     m_contradictionNote->setStyleSheet(QStringLiteral("QLabel { color: #E01010; }"));
     auto* compose = new QToolButton(step7);
     compose->setObjectName(QStringLiteral("btnCompose"));
-    compose->setText(QStringLiteral("OK 请点这里"));
+    compose->setText(QStringLiteral("&OK 请点这里"));
     compose->setIcon(style()->standardIcon(QStyle::SP_MediaPlay));
     compose->setToolButtonStyle(Qt::ToolButtonTextUnderIcon); // the large picture above the caption
     compose->setGeometry(360, 72, 113, 121);
@@ -176,17 +184,26 @@ QWidget* GenerationWizard::newStepPage(int step, const QString& title)
     rule->setGeometry(32, 48, 492, 11);
 
     if (step < kStepCount) {
-        auto* next = new QPushButton(QStringLiteral("下一步"), page);
+        auto* next = new QPushButton(QStringLiteral("下一步(&N)"), page);
         next->setObjectName(QStringLiteral("btnNext%1").arg(step));
-        next->setGeometry(384, 28, 75, 18);
+        next->move(384, 28);
         next->setFlat(true);
         next->setIcon(style()->standardIcon(QStyle::SP_ArrowRight));
         next->setLayoutDirection(Qt::RightToLeft); // the picture stands right of the caption
         next->setFont(step == 2 ? Fonts::font(Fonts::kSong, 15, true) : Fonts::font(Fonts::kHei, 15));
         next->setStyleSheet(QStringLiteral("QPushButton { color: #E01010; border: none; }"));
+        // As wide as the caption with its mnemonic needs.
+        next->resize(next->sizeHint().width(), 18);
         connect(next, &QPushButton::clicked, this, [this, step] { goToStep(step + 1); });
     }
-    addTab(page, QStringLiteral("第%1步").arg(kStepNumerals[step - 1]));
+    // The page keeps the size it is drawn for: in a smaller main window it scrolls rather than
+    // being cut, in a larger one it grows.
+    page->setMinimumSize(kPageSize);
+    auto* scroller = new QScrollArea;
+    scroller->setFrameShape(QFrame::NoFrame);
+    scroller->setWidgetResizable(true);
+    scroller->setWidget(page);
+    addTab(scroller, QStringLiteral("第%1步").arg(kStepNumerals[step - 1]));
     return page;
 }
 
@@ -197,13 +214,16 @@ void GenerationWizard::addSetRow(QWidget* page, int set, const QString& caption,
     captionLine->setFont(Fonts::font(Fonts::kHei, 15));
     captionLine->setStyleSheet(QStringLiteral("QLabel { color: black; }"));
 
-    auto* choose = new QPushButton(QStringLiteral("选择学生"), page);
+    // The two rows of a step answer to Alt+A and Alt+B.
+    auto* choose = new QPushButton(
+        top == kUpperRowTop ? QStringLiteral("选择学生(&A)") : QStringLiteral("选择学生(&B)"), page);
     choose->setObjectName(QStringLiteral("btnChoose%1").arg(set));
-    choose->setGeometry(424, top, 65, 19);
+    choose->move(424, top);
     choose->setFlat(true);
     choose->setFont(Fonts::font(Fonts::kHei, 15));
     choose->setCursor(Qt::PointingHandCursor);
     choose->setStyleSheet(QStringLiteral("QPushButton { color: blue; border: none; }"));
+    choose->resize(choose->sizeHint().width(), 19);
     connect(choose, &QPushButton::clicked, this, [this, set] { emit chooseStudentsRequested(set); });
 
     // The names flow from line to line, each name whole; a long set scrolls.

@@ -17,15 +17,17 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QStyle>
+#include <QVBoxLayout>
 
 StudentSetDialog::StudentSetDialog(const RecordFile& recordFile, GenerationWizard* wizard, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint), m_recordFile(recordFile),
-      m_wizard(wizard)
+    : QDialog(parent,
+              Qt::Dialog | Qt::WindowTitleHint | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint),
+      m_recordFile(recordFile), m_wizard(wizard)
 {
     setObjectName(QStringLiteral("TForm2"));
     setWindowTitle(QStringLiteral("请选择适合学生名单"));
     setModal(true);
-    setFixedSize(491, 368);
+    resize(491, 368);
 
     QFrame* upper = DialogPanels::panel(this, QRect(16, 16, 457, 81));
     auto* heading = new GradientLabel(QStringLiteral("请您选择适合学生名单"), QColor(0xE0, 0x10, 0x10),
@@ -37,19 +39,28 @@ StudentSetDialog::StudentSetDialog(const RecordFile& recordFile, GenerationWizar
     hint->setFont(Fonts::font(Fonts::kSong, 13));
 
     auto* confirmButton = new QPushButton(style()->standardIcon(QStyle::SP_DialogApplyButton),
-                                          QStringLiteral("名单选择确认"), upper);
+                                          QStringLiteral("名单选择确认(&O)"), upper);
     confirmButton->setObjectName(QStringLiteral("btnConfirm"));
-    confirmButton->setGeometry(304, 6, 121, 69);
+    confirmButton->move(304, 6);
     confirmButton->setFlat(true);
     confirmButton->setFont(Fonts::font(Fonts::kSong, 16));
     confirmButton->setStyleSheet(
         QStringLiteral("QPushButton { color: #E01010; border: 1px solid #C0C8E0; "
                        "border-radius: 6px; } QPushButton:hover { background: #F0F4FF; }"));
+    confirmButton->resize(std::max(121, confirmButton->sizeHint().width()),
+                          69); // the caption and its mnemonic
     connect(confirmButton, &QPushButton::clicked, this, &StudentSetDialog::confirm);
 
     QFrame* lower = DialogPanels::panel(this, QRect(16, 112, 457, 241));
     m_selectionList = DialogPanels::nameColumns(lower, QRect(12, 12, 436, 220), 5, 20);
     m_selectionList->setObjectName(QStringLiteral("suiListBox1"));
+
+    // At the designed size everything sits where it always has; the names take what the window grows.
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(16, 16, 18, 15);
+    layout->setSpacing(15);
+    layout->addWidget(upper);
+    layout->addWidget(lower, 1);
 }
 
 void StudentSetDialog::prepare(int set, const QStringList& roster)

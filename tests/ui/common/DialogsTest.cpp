@@ -31,29 +31,29 @@ TEST(Dialogs, velmorasOwnBoxesAnswerInChinese)
         });
     };
 
-    collect(QStringLiteral("否"));
+    // Every button answers to Alt and its underlined key as well.
+    collect(QStringLiteral("否(&N)"));
     EXPECT_FALSE(Dialogs::question(nullptr, QStringLiteral("Velmora"), QStringLiteral("确定吗？")));
-    EXPECT_EQ(texts, QStringList({QStringLiteral("否"), QStringLiteral("是")}));
-    collect(QStringLiteral("是"));
+    EXPECT_EQ(texts, QStringList({QStringLiteral("否(&N)"), QStringLiteral("是(&Y)")}));
+    collect(QStringLiteral("是(&Y)"));
     EXPECT_TRUE(Dialogs::question(nullptr, QStringLiteral("Velmora"), QStringLiteral("确定吗？")));
 
-    collect(QStringLiteral("确定"));
+    collect(QStringLiteral("确定(&O)"));
     Dialogs::message(nullptr, QStringLiteral("Velmora"), QStringLiteral("完成"), Dialogs::Icon::Information);
-    EXPECT_EQ(texts, QStringList{QStringLiteral("确定")});
+    EXPECT_EQ(texts, QStringList{QStringLiteral("确定(&O)")});
 
-    collect(QStringLiteral("取消"));
+    collect(QStringLiteral("取消(&C)"));
     EXPECT_EQ(
         Dialogs::getText(nullptr, QStringLiteral("修改"), QStringLiteral("新的句子"), QStringLiteral("旧")),
         std::nullopt);
-    EXPECT_EQ(texts, QStringList({QStringLiteral("取消"), QStringLiteral("确定")}));
+    EXPECT_EQ(texts, QStringList({QStringLiteral("取消(&C)"), QStringLiteral("确定(&O)")}));
 
     const QStringList actions = {QStringLiteral("只生成缺的"), QStringLiteral("全部替换"),
                                  QStringLiteral("取消")};
-    collect(QStringLiteral("全部替换"));
+    collect(QStringLiteral("全部替换(&2)"));
     EXPECT_EQ(Dialogs::choose(nullptr, QStringLiteral("Velmora"), QStringLiteral("怎样生成？"), actions), 1);
-    QStringList sortedActions = actions;
-    sortedActions.sort();
-    EXPECT_EQ(texts, sortedActions);
+    EXPECT_EQ(texts, QStringList({QStringLiteral("全部替换(&2)"), QStringLiteral("取消(&3)"),
+                                  QStringLiteral("只生成缺的(&1)")}));
     collect(QString());
     EXPECT_EQ(Dialogs::choose(nullptr, QStringLiteral("Velmora"), QStringLiteral("怎样生成？"), actions), 2)
         << "Esc cancels";

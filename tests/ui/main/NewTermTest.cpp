@@ -18,7 +18,8 @@ protected:
         WindowFixture::SetUp();
         writeRecord(QStringLiteral("[md]\r\nmd=张三 李四\r\n[py]\r\n张三=张三：上学期很努力。\r\n"
                                    "李四=李四：好。\r\n[xs]\r\n1=张三\r\n"));
-        start();
+        // Shown, so that the line below the editor has the width the window gives it.
+        start().show();
     }
     QLabel* lastTerm() { return find<QLabel>(QStringLiteral("lblLastTerm")); }
 };

@@ -75,7 +75,7 @@ protected:
     }
     QStringList rows() { return rowTexts(outputList()); }
     QStringList selectedNames() { return selectedRowTexts(outputList()); }
-    QString toggleCaption() { return control<QPushButton>("btn1")->text(); }
+    QString toggleCaption() { return control<QPushButton>("btn1")->text().remove(QStringLiteral("(&A)")); }
     // Chinese arrives from the input method as committed text; it replaces the box's whole text.
     void retype(const char* lineEdit, const QString& text)
     {

@@ -151,7 +151,7 @@ TEST_F(RosterDialogTest, opensModelessCentredOnTheMainWindowWithACopyOfTheStuden
     EXPECT_FALSE(dialog()->isModal());
     EXPECT_EQ(dialog()->windowTitle(), QStringLiteral("学生名单操作"));
     EXPECT_TRUE(dialog()->windowFlags() & Qt::WindowCloseButtonHint);
-    EXPECT_FALSE(dialog()->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+    EXPECT_TRUE(dialog()->windowFlags() & Qt::WindowMaximizeButtonHint) << "it grows with the screen";
     EXPECT_LE((dialog()->geometry().center() - window().geometry().center()).manhattanLength(), 4);
     EXPECT_EQ(rows(), kTwoRows);
     EXPECT_TRUE(selectedRows().isEmpty());

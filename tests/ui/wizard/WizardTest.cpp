@@ -60,7 +60,7 @@ TEST_F(WizardTest, nextButtonsWalkTheSevenStepsWithTheirTitles)
         EXPECT_EQ(wizard()->step(), step + 1);
     }
     EXPECT_EQ(wizard()->tabText(6), QStringLiteral("第七步"));
-    EXPECT_EQ(find<QAbstractButton>(QStringLiteral("btnCompose"))->text(), QStringLiteral("OK 请点这里"));
+    EXPECT_EQ(find<QAbstractButton>(QStringLiteral("btnCompose"))->text(), QStringLiteral("&OK 请点这里"));
     EXPECT_FALSE(wizard()->progressBar()->isVisibleTo(wizard())) << "hidden until the first run";
 }
 
