@@ -9,7 +9,6 @@
 #include "store/NameList.h"
 #include "store/RecordBackup.h"
 #include "store/Roster.h"
-#include "store/SentenceSearch.h"
 #include "store/TermArchive.h"
 #include "ui/common/Dialogs.h"
 #include "ui/common/DrawnIcon.h"
@@ -261,7 +260,6 @@ void MainWindow::buildLayout()
     m_characterCount->setGeometry(8, 238, 233, 16);
     m_characterCount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_characterCount->setFont(Fonts::font(Fonts::kSong, 12));
-    m_characterCount->setPalette(textPalette(m_characterCount->palette(), QColor(0x80, 0x80, 0x80)));
     m_notesPanel = new NotesPanel(m_notes, editorFrame);
     m_notesPanel->setGeometry(246, 4, 160, 250);
     connect(m_notesPanel, &NotesPanel::insertRequested, this, [this](const QString& text) {
@@ -556,15 +554,8 @@ void MainWindow::applySearch()
 
 void MainWindow::updateUsageMarks()
 {
-    const IniDocument record = m_recordFile.load();
-    QStringList comments;
-    for (const QString& name : roster()) {
-        if (!name.isEmpty())
-            comments.append(record.value(RecordFile::kCommentSection, name));
-    }
     for (const Category category : kAllCategories)
-        LibraryListDelegate::markUsage(libraryList(category),
-                                       SentenceSearch::usage(m_libraries.sentences(category), comments));
+        LibraryListDelegate::markUsage(libraryList(category), m_usage.counts(category));
 }
 
 void MainWindow::showKeyboardHelp()
@@ -653,7 +644,8 @@ void MainWindow::refreshLibraryList(Category category)
     LibraryListDelegate::markBands(list, category);
     if (row >= 0 && row < list->count())
         list->setCurrentRow(row);
-    updateUsageMarks();
+    m_usage.setSentences(category, m_libraries.sentences(category));
+    LibraryListDelegate::markUsage(list, m_usage.counts(category));
 }
 
 GenerationWizard* MainWindow::wizard()
@@ -822,6 +814,7 @@ void MainWindow::startNewTerm()
         return;
     UiGuard::run(this, [this] {
         const QString copy = TermArchive::startNewTerm(m_recordFile, roster());
+        showCharacterCounts(m_recordFile.load());
         displayComment();
         Dialogs::message(this, QCoreApplication::applicationName(),
                          QStringLiteral("本学期的评语已存档到“%1”。").arg(QDir::toNativeSeparators(copy)),
@@ -843,6 +836,8 @@ void MainWindow::showCharacterCounts(const IniDocument& record)
                                            Comment::body(name, Comment::displayText(name, comment))));
     }
     updateWrittenCount();
+    m_usage.setComments(roster(), comments);
+    updateUsageMarks();
 }
 
 void MainWindow::updateWrittenCount()
@@ -863,17 +858,22 @@ void MainWindow::onEditorChanged()
 {
     updateCharacterCount();
     if (const QList<QListWidgetItem*> selected = m_studentList->selectedItems(); !selected.isEmpty()) {
-        selected.first()->setData(
-            StudentList::kCharacterCountRole,
-            Comment::characterCount(Comment::body(currentStudent(), m_commentEditor->toPlainText())));
-        updateWrittenCount();
+        QListWidgetItem* item = selected.first();
+        const bool wasWritten = item->data(StudentList::kCharacterCountRole).toInt() > 0;
+        const int count =
+            Comment::characterCount(Comment::body(currentStudent(), m_commentEditor->toPlainText()));
+        item->setData(StudentList::kCharacterCountRole, count);
+        // The class is counted again only when this comment starts or stops counting.
+        if (wasWritten != (count > 0))
+            updateWrittenCount();
     }
     const QString name = currentStudent();
     if (name.isEmpty())
         return;
-    UiGuard::run(this, [this, &name] {
-        m_recordFile.write(RecordFile::kCommentSection, name, m_commentEditor->toPlainText());
-    });
+    const QString text = m_commentEditor->toPlainText();
+    if (UiGuard::run(this,
+                     [this, &name, &text] { m_recordFile.write(RecordFile::kCommentSection, name, text); }))
+        m_usage.setComment(name, text);
 }
 
 void MainWindow::updateCharacterCount()
@@ -884,9 +884,8 @@ void MainWindow::updateCharacterCount()
     m_characterCount->setText(
         QStringLiteral("评语字数：%1（%2–%3）").arg(count).arg(target.min).arg(target.max));
     const bool outside = !currentStudent().isEmpty() && !target.contains(count);
-    m_characterCount->setStyleSheet(
-        outside ? QStringLiteral("QLabel { color: #D01010; background: transparent; }")
-                : QStringLiteral("QLabel { color: #808080; background: transparent; }"));
+    m_characterCount->setPalette(textPalette(m_characterCount->palette(),
+                                             outside ? QColor(0xD0, 0x10, 0x10) : QColor(0x80, 0x80, 0x80)));
 }
 
 bool MainWindow::isManualMode() const

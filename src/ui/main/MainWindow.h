@@ -3,6 +3,7 @@
 #include "store/CommentLibraries.h"
 #include "store/RecordFile.h"
 #include "store/SchoolStage.h"
+#include "store/SentenceUsage.h"
 #include "store/Student.h"
 #include "store/StudentNotes.h"
 
@@ -134,6 +135,7 @@ private:
     CompositionSettings m_settings;
     StudentNotes m_notes;
     CommentLibraries m_libraries;
+    SentenceUsage m_usage;
     Students m_students;
 
     QListWidget* m_studentList = nullptr;
