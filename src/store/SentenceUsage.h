@@ -15,7 +15,9 @@
 class SentenceUsage
 {
 public:
-    // The sentences of one library, counted over the comments held.
+    // The sentences of one library. Its counts are taken over the comments held when they are next
+    // asked for, in one reading of the class for all libraries set since; the sentences it already
+    // has keep their counts.
     void setSentences(Category category, const QStringList& sentences);
     // The whole class: each student's stored comment, in the order of `students`.
     void setComments(const QStringList& students, const QStringList& comments);
@@ -23,20 +25,27 @@ public:
     void setComment(const QString& student, const QString& comment);
 
     // One count per sentence of the library, in its order.
-    const QList<int>& counts(Category category) const;
+    const QList<int>& counts(Category category);
 
 private:
     struct Library
     {
         QStringList sentences;
-        // The sentences by their first one or two characters, so that a comment is read once, not
-        // once per sentence.
-        QHash<quint32, QList<int>> byStart;
         QList<int> counts;
+        bool counted = true;
     };
-    static void count(Library& library, QStringView comment, int sign);
-    void countEverywhere(QStringView comment, int sign);
+    struct Place
+    {
+        int library;
+        int sentence;
+    };
+    // Adds `sign` for every occurrence in the comment of a sentence of a library that `counted` selects.
+    void count(QStringView comment, int sign, bool counted);
 
     std::array<Library, kCategoryCount> m_libraries;
+    // Every sentence by its first two characters (a one-character sentence by its one), so that a
+    // comment is read once, not once per sentence.
+    QHash<quint32, QList<Place>> m_byStart;
+    bool m_hasSingleCharacters = false;
     QHash<QString, QString> m_comments;
 };

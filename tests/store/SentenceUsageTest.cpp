@@ -66,5 +66,7 @@ TEST(SentenceUsage, aNewClassOrANewLibraryIsCountedWhole)
     usage.setSentences(Category::Impression, {kGreat, QStringLiteral("你")});
     EXPECT_EQ(usage.counts(Category::Impression), (QList<int>{1, 2}));
     usage.setComment(QStringLiteral("赵六"), QStringLiteral("赵六："));
-    EXPECT_EQ(usage.counts(Category::Impression), (QList<int>{0, 0}));
+    usage.setSentences(Category::Impression, {kGreat, QStringLiteral("你")});
+    EXPECT_EQ(usage.counts(Category::Impression), (QList<int>{0, 0}))
+        << "the same sentences keep their counts";
 }

@@ -599,6 +599,9 @@ void MainWindow::loadRoster()
 void MainWindow::loadLibraries()
 {
     const QStringList errors = m_libraries.loadAll();
+    // All eight are counted over the class in one reading of its comments.
+    for (const Category category : kAllCategories)
+        m_usage.setSentences(category, m_libraries.sentences(category));
     for (const Category category : kAllCategories)
         refreshLibraryList(category);
     for (const QString& error : errors)
