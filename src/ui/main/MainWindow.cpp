@@ -13,6 +13,7 @@
 #include "ui/common/Dialogs.h"
 #include "ui/common/DrawnIcon.h"
 #include "ui/common/Fonts.h"
+#include "ui/common/Palettes.h"
 #include "ui/common/SelectionKeepingList.h"
 #include "ui/common/UiGuard.h"
 #include "ui/main/ArchiveWindow.h"
@@ -118,18 +119,7 @@ protected:
     }
 };
 
-// A palette with the given text colour on the given background, for lists and the editor.
-QPalette textPalette(const QPalette& base, const QColor& text, const QColor& background = QColor())
-{
-    QPalette palette = base;
-    palette.setColor(QPalette::Text, text);
-    palette.setColor(QPalette::WindowText, text);
-    if (background.isValid()) {
-        palette.setColor(QPalette::Base, background);
-        palette.setColor(QPalette::Window, background);
-    }
-    return palette;
-}
+using Palettes::textPalette;
 
 } // namespace
 

@@ -6,8 +6,10 @@
 #include "output/OutputFormat.h"
 #include "ui/common/DialogPanels.h"
 #include "ui/common/Dialogs.h"
+#include "ui/common/DrawnIcon.h"
 #include "ui/common/Fonts.h"
 #include "ui/common/GradientLabel.h"
+#include "ui/common/Palettes.h"
 #include "ui/common/UiGuard.h"
 
 #include <QCheckBox>
@@ -23,7 +25,6 @@
 #include <QPushButton>
 #include <QShowEvent>
 #include <QStandardPaths>
-#include <QStyle>
 #include <QTextDocument>
 
 namespace {
@@ -95,23 +96,22 @@ OutputDialog::OutputDialog(const RecordFile& recordFile, std::function<QStringLi
     {
         const char* name;
         QString caption;
-        QStyle::StandardPixmap icon;
+        DrawnIcon::Picture picture;
         void (OutputDialog::*handler)();
     };
     const Button buttons[] = {
-        {"btn1", kSelectAll, QStyle::SP_DialogYesButton, &OutputDialog::toggleSelection},
-        {"btn2", QStringLiteral("输出文件"), QStyle::SP_DialogSaveButton, &OutputDialog::outputToFile},
-        {"btn3", QStringLiteral("输出打印"), QStyle::SP_FileDialogDetailedView,
-         &OutputDialog::outputToPrinter},
-        {"btn4", QStringLiteral("返回软件"), QStyle::SP_ArrowBack, &QDialog::hide},
+        {"btn1", kSelectAll, DrawnIcon::Picture::Check, &OutputDialog::toggleSelection},
+        {"btn2", QStringLiteral("输出文件"), DrawnIcon::Picture::Save, &OutputDialog::outputToFile},
+        {"btn3", QStringLiteral("输出打印"), DrawnIcon::Picture::Page, &OutputDialog::outputToPrinter},
+        {"btn4", QStringLiteral("返回软件"), DrawnIcon::Picture::Back, &QDialog::hide},
     };
     int left = 16;
     for (const Button& b : buttons) {
-        auto* button = new QPushButton(style()->standardIcon(b.icon), b.caption, this);
+        auto* button = new QPushButton(DrawnIcon::icon(b.picture), b.caption, this);
         button->setObjectName(QString::fromLatin1(b.name));
         button->setGeometry(left, 406, 120, 32);
         button->setFont(Fonts::font(Fonts::kHei, 15));
-        button->setStyleSheet(QStringLiteral("QPushButton { color: navy; }"));
+        button->setPalette(Palettes::textPalette(button->palette(), QColor(0x00, 0x00, 0x80)));
         button->setAutoDefault(false);
         connect(button, &QPushButton::clicked, this, b.handler);
         left += 136;
