@@ -645,7 +645,9 @@ GenerationWizard* MainWindow::wizard()
 {
     if (!m_wizard) {
         m_wizard = new GenerationWizard(m_workArea);
-        m_wizard->setGeometry(12, 10, 568, 255);
+        // The steps' tabs are drawn by the style, 4 px taller than their captions need; the pages keep
+        // their full height below them.
+        m_wizard->setGeometry(12, 10, 568, 259);
         m_wizard->hide();
         m_wizard->goToStep(1);
         m_wizard->loadMemberLabels(m_recordFile);

@@ -157,7 +157,7 @@ GenerationWizard::GenerationWizard(QWidget* parent) : QTabWidget(parent)
     compose->setToolButtonStyle(Qt::ToolButtonTextUnderIcon); // the large picture above the caption
     compose->setGeometry(360, 72, 113, 121);
     compose->setAutoRaise(true);
-    compose->setIconSize(QSize(56, 56));
+    compose->setIconSize(QSize(32, 32));
     compose->setFont(Fonts::font(Fonts::kHei, 16));
     compose->setPalette(Palettes::textPalette(compose->palette(), kRed));
     VelmoraStyle::setOutlined(compose);
