@@ -10,6 +10,7 @@
 #include "ui/common/Dialogs.h"
 #include "ui/common/Fonts.h"
 #include "ui/common/GradientLabel.h"
+#include "ui/common/Palettes.h"
 #include "ui/common/UiGuard.h"
 #include "ui/common/WindowPlacement.h"
 
@@ -146,7 +147,7 @@ QWidget* DocumentWindow::buildFieldPanel(const RecordFile& recordFile)
     m_helpLocation->setObjectName(QStringLiteral("lblHelpLocation"));
     m_helpLocation->setWordWrap(true);
     m_helpLocation->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    m_helpLocation->setStyleSheet(QStringLiteral("QLabel { color: #808080; }"));
+    m_helpLocation->setPalette(Palettes::textPalette(m_helpLocation->palette(), QColor(0x80, 0x80, 0x80)));
     m_helpLocation->hide();
     column->addWidget(m_helpLocation);
     return panel;

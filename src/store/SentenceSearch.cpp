@@ -17,19 +17,4 @@ bool matches(QStringView sentence, QStringView query)
     return latinLetters && PinyinInitials::matches(sentence, query);
 }
 
-QList<int> usage(const QStringList& sentences, const QStringList& comments)
-{
-    QList<int> counts;
-    counts.reserve(sentences.size());
-    for (const QString& sentence : sentences) {
-        int count = 0;
-        if (!sentence.isEmpty()) {
-            for (const QString& comment : comments)
-                count += static_cast<int>(comment.count(sentence));
-        }
-        counts.append(count);
-    }
-    return counts;
-}
-
 } // namespace SentenceSearch

@@ -40,11 +40,3 @@ TEST(PinyinInitials, knowsCommonHanziWithBothReadingsOfPolyphones)
     EXPECT_TRUE(PinyinInitials::of(u'，').isEmpty());
     EXPECT_TRUE(PinyinInitials::matches(QStringLiteral("张长江"), QStringLiteral("zzj")));
 }
-
-TEST(SentenceSearch, countsEveryUseInTheClassComments)
-{
-    const QStringList sentences{QStringLiteral("你很好。"), QStringLiteral("你很棒。"), QString()};
-    const QStringList comments{QStringLiteral("张三：你很好。你很好。"), QStringLiteral("李四：你很好。"),
-                               QStringLiteral("王五：")};
-    EXPECT_EQ(SentenceSearch::usage(sentences, comments), (QList<int>{3, 0, 0}));
-}

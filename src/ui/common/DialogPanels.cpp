@@ -1,19 +1,41 @@
 #include "ui/common/DialogPanels.h"
 
 #include "ui/common/Fonts.h"
+#include "ui/common/Palettes.h"
 
 #include <QFrame>
 #include <QListWidget>
+#include <QPainter>
 #include <QVBoxLayout>
+
+namespace {
+
+const QColor kPanelBackground(0xFB, 0xFD, 0xFF);
+
+class Panel : public QFrame
+{
+public:
+    using QFrame::QFrame;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.fillRect(rect(), kPanelBackground);
+        painter.setPen(QColor(0x10, 0x4A, 0x8C));
+        painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    }
+};
+
+} // namespace
 
 namespace DialogPanels {
 
 QFrame* panel(QWidget* parent, const QRect& place)
 {
-    auto* frame = new QFrame(parent);
+    auto* frame = new Panel(parent);
     frame->setGeometry(place);
     frame->setObjectName(QStringLiteral("panel"));
-    frame->setStyleSheet(QStringLiteral("#panel { background: #FBFDFF; border: 1px solid #104A8C; }"));
     frame->setFixedHeight(place.height());
     frame->setMinimumWidth(place.width());
     return frame;
@@ -32,7 +54,7 @@ QListWidget* nameColumns(QFrame* panel, const QRect& place, int columns, int row
     layout->addWidget(list);
     list->setFrameShape(QFrame::NoFrame);
     list->setFont(Fonts::font(Fonts::kSong, 16));
-    list->setStyleSheet(QStringLiteral("QListWidget { background: #FBFDFF; color: black; }"));
+    list->setPalette(Palettes::textPalette(list->palette(), Qt::black, kPanelBackground));
     list->setSelectionMode(QAbstractItemView::ExtendedSelection);
     list->setFlow(QListView::TopToBottom);
     list->setWrapping(true);

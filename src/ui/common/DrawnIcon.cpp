@@ -13,6 +13,7 @@ const QColor kGreen(0x2E, 0x8B, 0x3A);
 const QColor kRed(0xD0, 0x20, 0x20);
 const QColor kPaper(0xFF, 0xFF, 0xFF);
 const QColor kFolder(0xE8, 0xB0, 0x30);
+const QColor kGrey(0x80, 0x80, 0x80);
 
 // Draws on a 20 × 20 grid scaled to the requested rectangle; a disabled button's picture is grey.
 class PictureEngine : public QIconEngine
@@ -21,6 +22,16 @@ public:
     explicit PictureEngine(Picture picture) : m_picture(picture) {}
 
     QIconEngine* clone() const override { return new PictureEngine(m_picture); }
+
+    // Buttons ask for a pixmap: the picture on a clear ground, not on whatever the memory held.
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override
+    {
+        QPixmap pixmap(size);
+        pixmap.fill(Qt::transparent);
+        QPainter painter(&pixmap);
+        paint(&painter, QRect(QPoint(0, 0), size), mode, state);
+        return pixmap;
+    }
 
     void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State) override
     {
@@ -57,12 +68,16 @@ private:
             for (int i = 0; i < count; ++i)
                 p.drawLine(QPointF(left, top + i * 3.5), QPointF(right, top + i * 3.5));
         };
-        auto arrow = [&](bool right) {
+        // An arrow pointing right, turned to point the way asked.
+        auto arrow = [&](double degrees) {
+            p.save();
+            p.translate(10, 10);
+            p.rotate(degrees);
+            p.translate(-10, -10);
             p.setPen(thick);
-            const double tip = right ? 17 : 3;
-            const double back = right ? 11 : 9;
             p.drawLine(QPointF(3, 10), QPointF(17, 10));
-            p.drawPolyline(QPolygonF{QPointF(back, 4), QPointF(tip, 10), QPointF(back, 16)});
+            p.drawPolyline(QPolygonF{QPointF(11, 4), QPointF(17, 10), QPointF(11, 16)});
+            p.restore();
         };
         auto cross = [&](double from, double to) {
             p.drawLine(QPointF(from, from), QPointF(to, to));
@@ -127,10 +142,23 @@ private:
             cross(4, 16);
             break;
         case Picture::Back:
-            arrow(false);
+            arrow(180);
             break;
         case Picture::Next:
-            arrow(true);
+            arrow(0);
+            break;
+        case Picture::Up:
+            arrow(-90);
+            break;
+        case Picture::Down:
+            arrow(90);
+            break;
+        case Picture::ClearText:
+            p.setPen(Qt::NoPen);
+            p.setBrush(tint(kGrey));
+            p.drawEllipse(QPointF(10, 10), 8, 8);
+            p.setPen(QPen(kPaper, 2.0, Qt::SolidLine, Qt::RoundCap));
+            cross(7, 13);
             break;
         }
     }

@@ -9,11 +9,11 @@
 #include "store/NameList.h"
 #include "store/RecordBackup.h"
 #include "store/Roster.h"
-#include "store/SentenceSearch.h"
 #include "store/TermArchive.h"
 #include "ui/common/Dialogs.h"
 #include "ui/common/DrawnIcon.h"
 #include "ui/common/Fonts.h"
+#include "ui/common/Palettes.h"
 #include "ui/common/SelectionKeepingList.h"
 #include "ui/common/UiGuard.h"
 #include "ui/common/WindowPlacement.h"
@@ -140,18 +140,7 @@ protected:
     }
 };
 
-// A palette with the given text colour on the given background, for lists and the editor.
-QPalette textPalette(const QPalette& base, const QColor& text, const QColor& background = QColor())
-{
-    QPalette palette = base;
-    palette.setColor(QPalette::Text, text);
-    palette.setColor(QPalette::WindowText, text);
-    if (background.isValid()) {
-        palette.setColor(QPalette::Base, background);
-        palette.setColor(QPalette::Window, background);
-    }
-    return palette;
-}
+using Palettes::textPalette;
 
 } // namespace
 
@@ -294,7 +283,6 @@ void MainWindow::buildLayout()
     m_characterCount->setFixedHeight(16);
     m_characterCount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_characterCount->setFont(Fonts::font(Fonts::kSong, 12));
-    m_characterCount->setPalette(textPalette(m_characterCount->palette(), QColor(0x80, 0x80, 0x80)));
     m_notesPanel = new NotesPanel(m_notes, editorFrame);
     m_notesPanel->setMinimumWidth(120);
     m_notesPanel->setMaximumWidth(160);
@@ -708,15 +696,8 @@ void MainWindow::applySearch()
 
 void MainWindow::updateUsageMarks()
 {
-    const IniDocument record = m_recordFile.load();
-    QStringList comments;
-    for (const QString& name : roster()) {
-        if (!name.isEmpty())
-            comments.append(record.value(RecordFile::kCommentSection, name));
-    }
     for (const Category category : kAllCategories)
-        LibraryListDelegate::markUsage(libraryList(category),
-                                       SentenceSearch::usage(m_libraries.sentences(category), comments));
+        LibraryListDelegate::markUsage(libraryList(category), m_usage.counts(category));
 }
 
 void MainWindow::showKeyboardHelp()
@@ -761,6 +742,9 @@ void MainWindow::loadRoster()
 void MainWindow::loadLibraries()
 {
     const QStringList errors = m_libraries.loadAll();
+    // All eight are counted over the class in one reading of its comments.
+    for (const Category category : kAllCategories)
+        m_usage.setSentences(category, m_libraries.sentences(category));
     for (const Category category : kAllCategories)
         refreshLibraryList(category);
     for (const QString& error : errors)
@@ -806,7 +790,8 @@ void MainWindow::refreshLibraryList(Category category)
     LibraryListDelegate::markBands(list, category);
     if (row >= 0 && row < list->count())
         list->setCurrentRow(row);
-    updateUsageMarks();
+    m_usage.setSentences(category, m_libraries.sentences(category));
+    LibraryListDelegate::markUsage(list, m_usage.counts(category));
 }
 
 GenerationWizard* MainWindow::wizard()
@@ -992,6 +977,7 @@ void MainWindow::startNewTerm()
         return;
     UiGuard::run(this, [this] {
         const QString copy = TermArchive::startNewTerm(m_recordFile, roster());
+        showCharacterCounts(m_recordFile.load());
         displayComment();
         Dialogs::message(this, QCoreApplication::applicationName(),
                          QStringLiteral("本学期的评语已存档到“%1”。").arg(QDir::toNativeSeparators(copy)),
@@ -1013,6 +999,8 @@ void MainWindow::showCharacterCounts(const IniDocument& record)
                                            Comment::body(name, Comment::displayText(name, comment))));
     }
     updateWrittenCount();
+    m_usage.setComments(roster(), comments);
+    updateUsageMarks();
 }
 
 void MainWindow::updateWrittenCount()
@@ -1033,17 +1021,22 @@ void MainWindow::onEditorChanged()
 {
     updateCharacterCount();
     if (const QList<QListWidgetItem*> selected = m_studentList->selectedItems(); !selected.isEmpty()) {
-        selected.first()->setData(
-            StudentList::kCharacterCountRole,
-            Comment::characterCount(Comment::body(currentStudent(), m_commentEditor->toPlainText())));
-        updateWrittenCount();
+        QListWidgetItem* item = selected.first();
+        const bool wasWritten = item->data(StudentList::kCharacterCountRole).toInt() > 0;
+        const int count =
+            Comment::characterCount(Comment::body(currentStudent(), m_commentEditor->toPlainText()));
+        item->setData(StudentList::kCharacterCountRole, count);
+        // The class is counted again only when this comment starts or stops counting.
+        if (wasWritten != (count > 0))
+            updateWrittenCount();
     }
     const QString name = currentStudent();
     if (name.isEmpty())
         return;
-    UiGuard::run(this, [this, &name] {
-        m_recordFile.write(RecordFile::kCommentSection, name, m_commentEditor->toPlainText());
-    });
+    const QString text = m_commentEditor->toPlainText();
+    if (UiGuard::run(this,
+                     [this, &name, &text] { m_recordFile.write(RecordFile::kCommentSection, name, text); }))
+        m_usage.setComment(name, text);
 }
 
 void MainWindow::updateCharacterCount()
@@ -1055,9 +1048,8 @@ void MainWindow::updateCharacterCount()
         QStringLiteral("评语字数：%1（%2–%3）").arg(count).arg(target.min).arg(target.max));
     // Nothing written yet is no comment of the wrong length.
     const bool outside = !currentStudent().isEmpty() && count > 0 && !target.contains(count);
-    m_characterCount->setStyleSheet(
-        outside ? QStringLiteral("QLabel { color: #D01010; background: transparent; }")
-                : QStringLiteral("QLabel { color: #808080; background: transparent; }"));
+    m_characterCount->setPalette(textPalette(m_characterCount->palette(),
+                                             outside ? QColor(0xD0, 0x10, 0x10) : QColor(0x80, 0x80, 0x80)));
 }
 
 bool MainWindow::isManualMode() const

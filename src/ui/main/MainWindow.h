@@ -3,6 +3,7 @@
 #include "store/CommentLibraries.h"
 #include "store/RecordFile.h"
 #include "store/SchoolStage.h"
+#include "store/SentenceUsage.h"
 #include "store/Student.h"
 #include "store/StudentNotes.h"
 #include "store/ViewSettings.h"
@@ -160,6 +161,7 @@ private:
     CompositionSettings m_settings;
     StudentNotes m_notes;
     CommentLibraries m_libraries;
+    SentenceUsage m_usage;
     Students m_students;
     ViewSettings m_viewSettings;
     WindowPlacement* m_placement = nullptr;

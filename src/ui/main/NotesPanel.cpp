@@ -2,6 +2,7 @@
 
 #include "store/StudentNotes.h"
 #include "ui/common/Fonts.h"
+#include "ui/common/Palettes.h"
 #include "ui/common/UiGuard.h"
 
 #include <QLabel>
@@ -19,7 +20,7 @@ NotesPanel::NotesPanel(const StudentNotes& notes, QWidget* parent) : QWidget(par
     auto* caption = new QLabel(QStringLiteral("成长记录（勾选的是亮点）"), this);
     caption->setFont(Fonts::font(Fonts::kHei, 12));
     caption->setWordWrap(true); // two lines where a narrow screen makes the panel narrow
-    caption->setStyleSheet(QStringLiteral("QLabel { color: navy; background: transparent; }"));
+    caption->setPalette(Palettes::textPalette(caption->palette(), QColor(0x00, 0x00, 0x80)));
     layout->addWidget(caption);
 
     m_input = new QLineEdit(this);

@@ -2,6 +2,7 @@
 
 #include "VelmoraBuildInfo.h"
 #include "ui/common/Fonts.h"
+#include "ui/common/Palettes.h"
 
 #include <QDir>
 #include <QLabel>
@@ -16,7 +17,7 @@ PromoWindow::PromoWindow(const QString& dataDir, QWidget* parent)
     resize(480, 220);
     auto* heading = new QLabel(QStringLiteral("Velmora 班主任评语"), this);
     heading->setFont(Fonts::font(Fonts::kHei, 22, true));
-    heading->setStyleSheet(QStringLiteral("QLabel { color: navy; }"));
+    heading->setPalette(Palettes::textPalette(heading->palette(), QColor(0x00, 0x00, 0x80)));
     auto* version = new QLabel(QStringLiteral("版本 %1").arg(QStringLiteral(VELMORA_VERSION)), this);
     version->setObjectName(QStringLiteral("versionLabel"));
     version->setFont(Fonts::font(Fonts::kSong, 14));

@@ -1,6 +1,7 @@
 #include "ui/main/SettingsDialog.h"
 
 #include "ui/common/Fonts.h"
+#include "ui/common/Palettes.h"
 #include "ui/common/UiGuard.h"
 
 #include <QComboBox>
@@ -31,7 +32,7 @@ SettingsDialog::SettingsDialog(const CompositionSettings& settings, QWidget* par
     layout->addLayout(stageRow);
     auto* stageNote =
         new QLabel(QStringLiteral("学段决定自动生成用哪一套评语库，以及评语的字数范围。"), this);
-    stageNote->setStyleSheet(QStringLiteral("QLabel { color: #606060; }"));
+    stageNote->setPalette(Palettes::textPalette(stageNote->palette(), QColor(0x60, 0x60, 0x60)));
     layout->addWidget(stageNote);
 
     layout->addSpacing(8);
@@ -58,7 +59,7 @@ SettingsDialog::SettingsDialog(const CompositionSettings& settings, QWidget* par
         grid->addWidget(m_maxima[static_cast<std::size_t>(row)], row, 3);
         auto* byDefault = new QLabel(
             QStringLiteral("（默认 %1–%2）").arg(info.defaultLength.min).arg(info.defaultLength.max), this);
-        byDefault->setStyleSheet(QStringLiteral("QLabel { color: #606060; }"));
+        byDefault->setPalette(Palettes::textPalette(byDefault->palette(), QColor(0x60, 0x60, 0x60)));
         grid->addWidget(byDefault, row, 4);
     }
     layout->addLayout(grid);

@@ -6,8 +6,10 @@
 #include "output/OutputFormat.h"
 #include "ui/common/DialogPanels.h"
 #include "ui/common/Dialogs.h"
+#include "ui/common/DrawnIcon.h"
 #include "ui/common/Fonts.h"
 #include "ui/common/GradientLabel.h"
+#include "ui/common/Palettes.h"
 #include "ui/common/UiGuard.h"
 #include "ui/output/PrintLayoutDialog.h"
 
@@ -25,7 +27,6 @@
 #include <QPushButton>
 #include <QShowEvent>
 #include <QStandardPaths>
-#include <QStyle>
 #include <QTextDocument>
 #include <QVBoxLayout>
 
@@ -118,7 +119,7 @@ OutputDialog::OutputDialog(const RecordFile& recordFile, std::function<QStringLi
     layoutRow->addWidget(layoutButton);
     layoutButton->setAutoDefault(false);
     layoutButton->setFont(Fonts::font(Fonts::kHei, 14));
-    layoutButton->setStyleSheet(QStringLiteral("QPushButton { color: navy; }"));
+    layoutButton->setPalette(Palettes::textPalette(layoutButton->palette(), QColor(0x00, 0x00, 0x80)));
     connect(layoutButton, &QPushButton::clicked, this, &OutputDialog::editLayout);
     showLayoutSummary();
 
@@ -126,25 +127,24 @@ OutputDialog::OutputDialog(const RecordFile& recordFile, std::function<QStringLi
     {
         const char* name;
         QString caption;
-        QStyle::StandardPixmap icon;
+        DrawnIcon::Picture picture;
         void (OutputDialog::*handler)();
     };
     const Button buttons[] = {
-        {"btn1", kSelectAll, QStyle::SP_DialogYesButton, &OutputDialog::toggleSelection},
-        {"btn2", QStringLiteral("输出文件(&F)"), QStyle::SP_DialogSaveButton, &OutputDialog::outputToFile},
-        {"btn3", QStringLiteral("输出打印(&P)"), QStyle::SP_FileDialogDetailedView,
-         &OutputDialog::outputToPrinter},
-        {"btn4", QStringLiteral("返回软件(&B)"), QStyle::SP_ArrowBack, &QDialog::hide},
+        {"btn1", kSelectAll, DrawnIcon::Picture::Check, &OutputDialog::toggleSelection},
+        {"btn2", QStringLiteral("输出文件(&F)"), DrawnIcon::Picture::Save, &OutputDialog::outputToFile},
+        {"btn3", QStringLiteral("输出打印(&P)"), DrawnIcon::Picture::Page, &OutputDialog::outputToPrinter},
+        {"btn4", QStringLiteral("返回软件(&B)"), DrawnIcon::Picture::Back, &QDialog::hide},
     };
     auto* buttonRow = new QHBoxLayout;
     buttonRow->setSpacing(16);
     for (const Button& b : buttons) {
-        auto* button = new QPushButton(style()->standardIcon(b.icon), b.caption, this);
+        auto* button = new QPushButton(DrawnIcon::icon(b.picture), b.caption, this);
         button->setObjectName(QString::fromLatin1(b.name));
         button->setFixedSize(120, 32);
         buttonRow->addWidget(button);
         button->setFont(Fonts::font(Fonts::kHei, 15));
-        button->setStyleSheet(QStringLiteral("QPushButton { color: navy; }"));
+        button->setPalette(Palettes::textPalette(button->palette(), QColor(0x00, 0x00, 0x80)));
         button->setAutoDefault(false);
         connect(button, &QPushButton::clicked, this, b.handler);
     }

@@ -1,6 +1,7 @@
 #include "ui/output/PrintLayoutDialog.h"
 
 #include "ui/common/Fonts.h"
+#include "ui/common/Palettes.h"
 #include "ui/common/UiGuard.h"
 
 #include <QComboBox>
@@ -76,7 +77,7 @@ PrintLayoutDialog::PrintLayoutDialog(const RecordFile& recordFile, QWidget* pare
     // Chinese sizes are named (五号, 小四); the teacher knows them by those names.
     auto* sizeNames = new QLabel(QStringLiteral("五号 = 10.5 磅，小四 = 12 磅，四号 = 14 磅"), this);
     sizeNames->setFont(Fonts::font(Fonts::kSong, 12));
-    sizeNames->setStyleSheet(QStringLiteral("color: gray;"));
+    sizeNames->setPalette(Palettes::textPalette(sizeNames->palette(), Qt::gray));
     form->addRow(QString(), sizeNames);
     auto* strips = new QHBoxLayout;
     strips->addWidget(m_stripsPerPage);
@@ -88,7 +89,8 @@ PrintLayoutDialog::PrintLayoutDialog(const RecordFile& recordFile, QWidget* pare
     form->addRow(QStringLiteral("签名和日期："), closing);
 
     auto* buttons = new QDialogButtonBox(this);
-    QPushButton* saveButton = buttons->addButton(QStringLiteral("保存版式(&S)"), QDialogButtonBox::AcceptRole);
+    QPushButton* saveButton =
+        buttons->addButton(QStringLiteral("保存版式(&S)"), QDialogButtonBox::AcceptRole);
     saveButton->setObjectName(QStringLiteral("saveLayout"));
     saveButton->setDefault(true);
     QPushButton* cancelButton = buttons->addButton(QStringLiteral("取消(&C)"), QDialogButtonBox::RejectRole);

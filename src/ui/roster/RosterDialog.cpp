@@ -5,7 +5,9 @@
 #include "store/Roster.h"
 #include "store/RosterImport.h"
 #include "ui/common/Dialogs.h"
+#include "ui/common/DrawnIcon.h"
 #include "ui/common/Fonts.h"
+#include "ui/common/Palettes.h"
 #include "ui/common/UiGuard.h"
 #include "ui/common/WindowPlacement.h"
 #include "ui/main/MainWindow.h"
@@ -19,7 +21,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QShowEvent>
-#include <QStyle>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -31,6 +32,7 @@ constexpr int kVisibleRows = 12; // at the size the dialog opens with
 constexpr int kLeastRows = 4;
 constexpr int kListWidth = 600;
 constexpr int kRowHeight = 24;
+const QColor kNavy(0x00, 0x00, 0x80);
 
 QLabel* label(const char* objectName, const QString& text, QWidget* parent)
 {
@@ -39,10 +41,10 @@ QLabel* label(const char* objectName, const QString& text, QWidget* parent)
     return label;
 }
 
-QPushButton* button(const char* objectName, const QString& caption, QStyle::StandardPixmap icon,
+QPushButton* button(const char* objectName, const QString& caption, DrawnIcon::Picture picture,
                     QWidget* parent)
 {
-    auto* button = new QPushButton(parent->style()->standardIcon(icon), caption, parent);
+    auto* button = new QPushButton(DrawnIcon::icon(picture), caption, parent);
     button->setObjectName(QString::fromLatin1(objectName));
     // Enter in the name box adds names; it must never press a button of the dialog as well.
     button->setAutoDefault(false);
@@ -88,17 +90,17 @@ RosterDialog::RosterDialog(const RecordFile& recordFile, MainWindow* mainWindow)
 
     auto* hint = label(
         "Label1", QStringLiteral("姓名中间只须用空格隔开即可，人数无限制。比如张三 李四 王五 刘六"), this);
-    hint->setStyleSheet(QStringLiteral("color: navy;"));
+    hint->setPalette(Palettes::textPalette(hint->palette(), kNavy));
     m_nameBox = lineEdit("suiEdit1", this);
-    auto* addButton = button("Button2", QStringLiteral("确认添加(&A)"), QStyle::SP_DialogApplyButton, this);
+    auto* addButton = button("Button2", QStringLiteral("确认添加(&A)"), DrawnIcon::Picture::Check, this);
     auto* insertButton =
-        button("btnInsert", QStringLiteral("插入到选中行前(&I)"), QStyle::SP_ArrowRight, this);
+        button("btnInsert", QStringLiteral("插入到选中行前(&I)"), DrawnIcon::Picture::Next, this);
     auto* importHint = label("Label5",
                              QStringLiteral("选择文件导入：文本文件（一行一个人名）、CSV 文件或 Excel 工作簿"
                                             "（.xlsx），可带学号、性别列"),
                              this);
-    importHint->setStyleSheet(QStringLiteral("color: navy;"));
-    auto* importButton = button("Button1", QStringLiteral("选择文件(&F)"), QStyle::SP_DialogOpenButton, this);
+    importHint->setPalette(Palettes::textPalette(importHint->palette(), kNavy));
+    auto* importButton = button("Button1", QStringLiteral("color: navy;"), DrawnIcon::Picture::Folder, this);
     m_fileBox = lineEdit("Edit2", this);
     m_fileBox->setReadOnly(true);
 
@@ -107,7 +109,8 @@ RosterDialog::RosterDialog(const RecordFile& recordFile, MainWindow* mainWindow)
     m_rosterList->setHorizontalHeaderLabels(
         {QStringLiteral("学号"), QStringLiteral("姓名"), QStringLiteral("性别")});
     m_rosterList->setFont(Fonts::font(Fonts::kSong, 16));
-    m_rosterList->setStyleSheet(QStringLiteral("QTableWidget { background: #FBFDFF; color: black; }"));
+    m_rosterList->setPalette(
+        Palettes::textPalette(m_rosterList->palette(), Qt::black, QColor(0xFB, 0xFD, 0xFF)));
     m_rosterList->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_rosterList->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_rosterList->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
@@ -123,13 +126,13 @@ RosterDialog::RosterDialog(const RecordFile& recordFile, MainWindow* mainWindow)
                                (kVisibleRows + 1) * kRowHeight + 2 * m_rosterList->frameWidth() + 4);
 
     m_count = label("lblCount", QString(), this);
-    auto* upButton = button("btnUp", QStringLiteral("上移(&U)"), QStyle::SP_ArrowUp, this);
-    auto* downButton = button("btnDown", QStringLiteral("下移(&D)"), QStyle::SP_ArrowDown, this);
+    auto* upButton = button("btnUp", QStringLiteral("上移(&U)"), DrawnIcon::Picture::Up, this);
+    auto* downButton = button("btnDown", QStringLiteral("下移(&D)"), DrawnIcon::Picture::Down, this);
     auto* sortButton =
-        button("btnSortByNumber", QStringLiteral("按学号排序(&N)"), QStyle::SP_ArrowDown, this);
+        button("btnSortByNumber", QStringLiteral("按学号排序(&N)"), DrawnIcon::Picture::Down, this);
     auto* clearButton =
-        button("BitBtn1", QStringLiteral("清空全部名单(&C)"), QStyle::SP_DialogResetButton, this);
-    auto* deleteButton = button("btn2", QStringLiteral("删除选择名单(&R)"), QStyle::SP_TrashIcon, this);
+        button("BitBtn1", QStringLiteral("清空全部名单(&C)"), DrawnIcon::Picture::Clear, this);
+    auto* deleteButton = button("btn2", QStringLiteral("删除选择名单(&R)"), DrawnIcon::Picture::Delete, this);
     auto* deleteHint =
         label("label2",
               QStringLiteral(
@@ -141,9 +144,11 @@ RosterDialog::RosterDialog(const RecordFile& recordFile, MainWindow* mainWindow)
         small->setFont(Fonts::font(Fonts::kSong, 13));
     auto* confirmButton =
         button("btnConfirm", QStringLiteral("输入或修改完毕，请点击这里，名单确认，否则输入无效！(&O)"),
-               QStyle::SP_DialogSaveButton, this);
+               DrawnIcon::Picture::Save, this);
     confirmButton->setFont(Fonts::font(Fonts::kHei, 16));
-    confirmButton->setStyleSheet(QStringLiteral("QPushButton { color: #E01010; padding: 8px; }"));
+    // The big last step stands out by its height as well: 8 px around the caption, not the style's 3.
+    confirmButton->setMinimumHeight(confirmButton->sizeHint().height() + 2 * (8 - 3));
+    confirmButton->setPalette(Palettes::textPalette(confirmButton->palette(), QColor(0xE0, 0x10, 0x10)));
 
     auto* entry = new QGridLayout;
     entry->addWidget(hint, 0, 0, 1, 4);

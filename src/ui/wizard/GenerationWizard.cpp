@@ -3,17 +3,21 @@
 #include "engine/SetOverview.h"
 #include "store/RecordFile.h"
 #include "ui/common/Dialogs.h"
+#include "ui/common/DrawnIcon.h"
 #include "ui/common/Fonts.h"
 #include "ui/common/GradientLabel.h"
+#include "ui/common/Palettes.h"
+#include "ui/common/VelmoraStyle.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QLabel>
+#include <QLinearGradient>
 #include <QListWidget>
+#include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QStyle>
 #include <QTabBar>
 #include <QToolButton>
 
@@ -21,6 +25,7 @@ namespace {
 
 const QColor kRed(0xE0, 0x10, 0x10);
 const QColor kBlue(0x10, 0x30, 0xD0);
+const QColor kNavy(0x00, 0x00, 0x80);
 
 // A member label holds two rows of names between its caption line and the next one.
 constexpr int kMemberRowHeight = 18;
@@ -57,6 +62,40 @@ const std::array<SetRow, GenerationWizard::kSetCount> kSetRows = {{
     {9, 6, false, QStringLiteral("■ 请选择学习成绩暂时落后、需要鼓励的学生。")},
 }};
 
+// The composition's progress: a bar filling from blue to red, the percentage in white on it.
+class GradientProgressBar : public QProgressBar
+{
+public:
+    using QProgressBar::QProgressBar;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        const QRect inside = rect().adjusted(1, 1, -1, -1);
+        painter.fillRect(inside, QColor(0xE8, 0xE8, 0xF0));
+        const int span = maximum() - minimum();
+        const int filled = span > 0 ? inside.width() * (value() - minimum()) / span : 0;
+        QLinearGradient gradient(inside.topLeft(), QPoint(inside.left() + std::max(filled, 1), inside.top()));
+        gradient.setColorAt(0, kBlue);
+        gradient.setColorAt(1, kRed);
+        painter.fillRect(QRect(inside.topLeft(), QSize(filled, inside.height())), gradient);
+        // Sunken: dark above and left, light below and right.
+        const QColor edge(0xA0, 0xA0, 0xA0);
+        painter.setPen(edge.darker(150));
+        painter.drawLine(rect().topLeft(), rect().topRight());
+        painter.drawLine(rect().topLeft(), rect().bottomLeft());
+        painter.setPen(edge.lighter(150));
+        painter.drawLine(rect().bottomLeft(), rect().bottomRight());
+        painter.drawLine(rect().topRight(), rect().bottomRight());
+        painter.setPen(Qt::white);
+        QFont percentFont = font();
+        percentFont.setPixelSize(13);
+        painter.setFont(percentFont);
+        painter.drawText(inside, Qt::AlignCenter, text());
+    }
+};
+
 // A wrapped explanation at (left, top), as tall as its lines need in the CJK face; returns the
 // bottom, so that what follows is placed below it.
 int wrappedText(const QString& text, QWidget* page, int left, int top, int width)
@@ -64,7 +103,7 @@ int wrappedText(const QString& text, QWidget* page, int left, int top, int width
     auto* label = new QLabel(text, page);
     label->setWordWrap(true);
     label->setFont(Fonts::font(Fonts::kSong, 15));
-    label->setStyleSheet(QStringLiteral("QLabel { color: navy; }"));
+    label->setPalette(Palettes::textPalette(label->palette(), kNavy));
     label->setGeometry(left, top, width, label->heightForWidth(width));
     return label->geometry().bottom();
 }
@@ -76,7 +115,7 @@ GenerationWizard::GenerationWizard(QWidget* parent) : QTabWidget(parent)
     setObjectName(QStringLiteral("PageControl2"));
     tabBar()->setFont(Fonts::font(Fonts::kHei, 15));
     tabBar()->setExpanding(false);
-    setStyleSheet(QStringLiteral("QTabBar::tab { color: navy; padding: 4px 8px; }"));
+    tabBar()->setPalette(Palettes::textPalette(tabBar()->palette(), kNavy));
 
     QWidget* step1 = newStepPage(1, QStringLiteral("第一步，请仔细阅读说明书"));
     int bottom =
@@ -114,35 +153,30 @@ GenerationWizard::GenerationWizard(QWidget* parent) : QTabWidget(parent)
     m_summary->setObjectName(QStringLiteral("lblSetSummary"));
     m_summary->setWordWrap(true);
     m_summary->setFont(Fonts::font(Fonts::kSong, 12));
-    m_summary->setStyleSheet(QStringLiteral("QLabel { color: #404040; }"));
+    m_summary->setPalette(Palettes::textPalette(m_summary->palette(), QColor(0x40, 0x40, 0x40)));
     m_summary->move(32, textBottom + 3);
     m_contradictionNote = new QLabel(step7);
     m_contradictionNote->setObjectName(QStringLiteral("lblContradictions"));
     m_contradictionNote->setFont(Fonts::font(Fonts::kSong, 12));
-    m_contradictionNote->setStyleSheet(QStringLiteral("QLabel { color: #E01010; }"));
+    m_contradictionNote->setPalette(Palettes::textPalette(m_contradictionNote->palette(), kRed));
     auto* compose = new QToolButton(step7);
     compose->setObjectName(QStringLiteral("btnCompose"));
     compose->setText(QStringLiteral("&OK 请点这里"));
-    compose->setIcon(style()->standardIcon(QStyle::SP_MediaPlay));
+    compose->setIcon(DrawnIcon::icon(DrawnIcon::Picture::Play));
     compose->setToolButtonStyle(Qt::ToolButtonTextUnderIcon); // the large picture above the caption
     compose->setGeometry(360, 72, 113, 121);
     compose->setAutoRaise(true);
-    compose->setIconSize(QSize(56, 56));
+    compose->setIconSize(QSize(32, 32));
     compose->setFont(Fonts::font(Fonts::kHei, 16));
-    compose->setStyleSheet(
-        QStringLiteral("QToolButton { color: #E01010; border: 1px solid #C0C8E0; border-radius: 6px; }"
-                       "QToolButton:hover { background: #F0F4FF; }"));
+    compose->setPalette(Palettes::textPalette(compose->palette(), kRed));
+    VelmoraStyle::setOutlined(compose);
     connect(compose, &QToolButton::clicked, this, &GenerationWizard::requestComposition);
 
-    m_progressBar = new QProgressBar(step7);
+    m_progressBar = new GradientProgressBar(step7);
     m_progressBar->setObjectName(QStringLiteral("progressBar"));
     m_progressBar->setGeometry(1, 200, 562, 20);
     m_progressBar->setRange(0, 100);
     m_progressBar->setAlignment(Qt::AlignCenter);
-    m_progressBar->setStyleSheet(QStringLiteral(
-        "QProgressBar { border: 1px inset #A0A0A0; color: white; font-size: 13px; background: #E8E8F0; }"
-        "QProgressBar::chunk { background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 #1030D0, stop:1 "
-        "#E01010); }"));
     m_progressBar->hide();
 
     // Every step shows the stage the comments are composed for; choosing another changes the class's.
@@ -172,7 +206,7 @@ QWidget* GenerationWizard::newStepPage(int step, const QString& title)
     auto* page = new QWidget;
     page->setObjectName(QStringLiteral("wizardStep%1").arg(step));
     page->setAutoFillBackground(true);
-    page->setStyleSheet(QStringLiteral("#wizardStep%1 { background: white; }").arg(step));
+    page->setPalette(Palettes::textPalette(page->palette(), Qt::black, Qt::white));
 
     auto* heading = new GradientLabel(title, kRed, kBlue, page);
     heading->setObjectName(QStringLiteral("stepTitle%1").arg(step));
@@ -188,10 +222,10 @@ QWidget* GenerationWizard::newStepPage(int step, const QString& title)
         next->setObjectName(QStringLiteral("btnNext%1").arg(step));
         next->move(384, 28);
         next->setFlat(true);
-        next->setIcon(style()->standardIcon(QStyle::SP_ArrowRight));
+        next->setIcon(DrawnIcon::icon(DrawnIcon::Picture::Next));
         next->setLayoutDirection(Qt::RightToLeft); // the picture stands right of the caption
         next->setFont(step == 2 ? Fonts::font(Fonts::kSong, 15, true) : Fonts::font(Fonts::kHei, 15));
-        next->setStyleSheet(QStringLiteral("QPushButton { color: #E01010; border: none; }"));
+        next->setPalette(Palettes::textPalette(next->palette(), kRed));
         // As wide as the caption with its mnemonic needs.
         next->resize(next->sizeHint().width(), 18);
         connect(next, &QPushButton::clicked, this, [this, step] { goToStep(step + 1); });
@@ -212,7 +246,6 @@ void GenerationWizard::addSetRow(QWidget* page, int set, const QString& caption,
     auto* captionLine = new QLabel(caption, page);
     captionLine->setGeometry(48, top, 370, 20);
     captionLine->setFont(Fonts::font(Fonts::kHei, 15));
-    captionLine->setStyleSheet(QStringLiteral("QLabel { color: black; }"));
 
     // The two rows of a step answer to Alt+A and Alt+B.
     auto* choose = new QPushButton(
@@ -222,7 +255,7 @@ void GenerationWizard::addSetRow(QWidget* page, int set, const QString& caption,
     choose->setFlat(true);
     choose->setFont(Fonts::font(Fonts::kHei, 15));
     choose->setCursor(Qt::PointingHandCursor);
-    choose->setStyleSheet(QStringLiteral("QPushButton { color: blue; border: none; }"));
+    choose->setPalette(Palettes::textPalette(choose->palette(), Qt::blue));
     choose->resize(choose->sizeHint().width(), 19);
     connect(choose, &QPushButton::clicked, this, [this, set] { emit chooseStudentsRequested(set); });
 
@@ -238,14 +271,14 @@ void GenerationWizard::addSetRow(QWidget* page, int set, const QString& caption,
     members->setFocusPolicy(Qt::NoFocus);
     members->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     members->setFont(Fonts::font(Fonts::kSong, 13));
-    members->setStyleSheet(QStringLiteral("QListWidget { color: #A0A0A0; background: transparent; }"));
+    members->setPalette(Palettes::textPalette(members->palette(), QColor(0xA0, 0xA0, 0xA0), Qt::white));
     m_memberLabels[static_cast<std::size_t>(set - 1)] = members;
 
     auto* count = new QLabel(page);
     count->setObjectName(QStringLiteral("memberCount%1").arg(set));
     count->setGeometry(478, top + 24, 70, 17);
     count->setFont(Fonts::font(Fonts::kSong, 13));
-    count->setStyleSheet(QStringLiteral("QLabel { color: #808080; }"));
+    count->setPalette(Palettes::textPalette(count->palette(), QColor(0x80, 0x80, 0x80)));
     m_memberCounts[static_cast<std::size_t>(set - 1)] = count;
 }
 

@@ -5,9 +5,12 @@
 #include "store/RecordFile.h"
 #include "ui/common/DialogPanels.h"
 #include "ui/common/Dialogs.h"
+#include "ui/common/DrawnIcon.h"
 #include "ui/common/Fonts.h"
 #include "ui/common/GradientLabel.h"
+#include "ui/common/Palettes.h"
 #include "ui/common/UiGuard.h"
+#include "ui/common/VelmoraStyle.h"
 #include "ui/wizard/GenerationWizard.h"
 
 #include <QCoreApplication>
@@ -16,7 +19,6 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
-#include <QStyle>
 #include <QVBoxLayout>
 
 StudentSetDialog::StudentSetDialog(const RecordFile& recordFile, GenerationWizard* wizard, QWidget* parent)
@@ -38,15 +40,14 @@ StudentSetDialog::StudentSetDialog(const RecordFile& recordFile, GenerationWizar
     hint->setGeometry(40, 50, 250, 18);
     hint->setFont(Fonts::font(Fonts::kSong, 13));
 
-    auto* confirmButton = new QPushButton(style()->standardIcon(QStyle::SP_DialogApplyButton),
+    auto* confirmButton = new QPushButton(DrawnIcon::icon(DrawnIcon::Picture::Check),
                                           QStringLiteral("名单选择确认(&O)"), upper);
     confirmButton->setObjectName(QStringLiteral("btnConfirm"));
     confirmButton->move(304, 6);
     confirmButton->setFlat(true);
     confirmButton->setFont(Fonts::font(Fonts::kSong, 16));
-    confirmButton->setStyleSheet(
-        QStringLiteral("QPushButton { color: #E01010; border: 1px solid #C0C8E0; "
-                       "border-radius: 6px; } QPushButton:hover { background: #F0F4FF; }"));
+    confirmButton->setPalette(Palettes::textPalette(confirmButton->palette(), QColor(0xE0, 0x10, 0x10)));
+    VelmoraStyle::setOutlined(confirmButton);
     confirmButton->resize(std::max(121, confirmButton->sizeHint().width()),
                           69); // the caption and its mnemonic
     connect(confirmButton, &QPushButton::clicked, this, &StudentSetDialog::confirm);

@@ -115,7 +115,7 @@ TEST_F(ManualCommentingTest, everyKeystrokeIsStoredAtOnce)
     // The counter shows the stage's range and turns red outside it.
     QLabel* counter = find<QLabel>(QStringLiteral("lblCharacterCount"));
     EXPECT_EQ(counter->text(), QStringLiteral("评语字数：4（150–220）"));
-    EXPECT_TRUE(counter->styleSheet().contains(QStringLiteral("#D01010")));
+    EXPECT_EQ(counter->palette().color(QPalette::WindowText), QColor(0xD0, 0x10, 0x10));
 
     editor()->clear();
     EXPECT_EQ(stored(QStringLiteral("张三")), QString());
