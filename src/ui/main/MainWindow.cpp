@@ -501,7 +501,7 @@ QWidget* MainWindow::buildSearchRow()
                                       "“手选”部分只供双击选用"));
     auto* settings = new QToolButton(row);
     settings->setObjectName(QStringLiteral("btnSettings"));
-    settings->setText(QStringLiteral("设置"));
+    settings->setText(QStringLiteral("设置(&E)"));
     settings->setFont(Fonts::font(Fonts::kSong, 12));
     settings->setToolTip(QStringLiteral("学段和各学段的评语字数范围"));
     connect(settings, &QToolButton::clicked, this, [this] { openSettings(); });
@@ -598,15 +598,6 @@ void MainWindow::installTextSizeCommands()
     m_libraryMenu->addSeparator();
     m_libraryMenu->addActions(m_textSizeCommands);
 
-    m_commentEditor->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(m_commentEditor, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
-        QMenu* menu = m_commentEditor->createStandardContextMenu(pos);
-        menu->setObjectName(QStringLiteral("editorMenu"));
-        menu->setAttribute(Qt::WA_DeleteOnClose);
-        menu->addSeparator();
-        menu->addActions(m_textSizeCommands);
-        menu->popup(m_commentEditor->viewport()->mapToGlobal(pos));
-    });
     updateTextSizeCommands();
 }
 
@@ -1305,6 +1296,8 @@ void MainWindow::showEditorMenu(const QPoint& pos)
     menu->insertAction(before, sentence);
     menu->insertAction(before, comment);
     menu->insertSeparator(before);
+    menu->addSeparator();
+    menu->addActions(m_textSizeCommands);
     menu->popup(m_commentEditor->viewport()->mapToGlobal(pos));
 }
 

@@ -100,7 +100,7 @@ RosterDialog::RosterDialog(const RecordFile& recordFile, MainWindow* mainWindow)
                                             "（.xlsx），可带学号、性别列"),
                              this);
     importHint->setPalette(Palettes::textPalette(importHint->palette(), kNavy));
-    auto* importButton = button("Button1", QStringLiteral("color: navy;"), DrawnIcon::Picture::Folder, this);
+    auto* importButton = button("Button1", QStringLiteral("选择文件(&F)"), DrawnIcon::Picture::Folder, this);
     m_fileBox = lineEdit("Edit2", this);
     m_fileBox->setReadOnly(true);
 

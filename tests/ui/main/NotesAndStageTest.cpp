@@ -22,6 +22,13 @@
 #include <QTextCursor>
 #include <QTimer>
 
+namespace {
+
+// The counter's colour for a comment outside the length range.
+const QColor kRed(0xD0, 0x10, 0x10);
+
+} // namespace
+
 // The student in the comment: notes beside the editor, the school stage with its length target, and
 // "换一条" in the editor's menu.
 class NotesAndStageTest : public WindowFixture
@@ -176,14 +183,14 @@ TEST_F(NotesAndStageTest, stageIsChosenInTheWizardAndTheSettingsWithEachStagesLe
     EXPECT_TRUE(recordValue(QStringLiteral("pysz"), QStringLiteral("zishu.gaozhong")).isEmpty())
         << "an unchanged target is not stored";
     EXPECT_EQ(counter()->text(), QStringLiteral("评语字数：15（10–30）"));
-    EXPECT_FALSE(counter()->styleSheet().contains(QStringLiteral("#D01010")));
+    EXPECT_NE(counter()->palette().color(QPalette::WindowText), kRed);
     EXPECT_FALSE(studentList()->isOutsideTarget(1));
 
     // Typing past the range turns the counter red and marks the student in the list.
     clickButton(QStringLiteral("btn1"));
     editor()->moveCursor(QTextCursor::End);
     typeChinese(editor(), QStringLiteral("这一学期你进步很大，老师为你高兴，也盼着你更好。"));
-    EXPECT_TRUE(counter()->styleSheet().contains(QStringLiteral("#D01010")));
+    EXPECT_EQ(counter()->palette().color(QPalette::WindowText), kRed);
     EXPECT_TRUE(studentList()->isOutsideTarget(1));
     EXPECT_FALSE(studentList()->isOutsideTarget(0)) << "nothing written is not marked";
 }
