@@ -4,6 +4,7 @@
 # "windows" cross-builds the Windows zip and installer, "windows-test" tries them under Wine.
 set -euo pipefail
 cd "$(dirname "$0")"
+. packaging/install-missing.sh
 
 # The Windows build and its test under Wine have their own scripts: they install and cache other things.
 case "${1:-}" in
@@ -17,16 +18,7 @@ packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools libgl
           qt6-translations-l10n libreoffice-calc libreoffice-writer)
 # dpkg-shlibdeps (dpkg-dev, file) computes the package's dependencies; lintian checks the package.
 [ "${1:-start}" != package ] || packages+=(dpkg-dev file lintian)
-missing=()
-for package in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' || missing+=("$package")
-done
-if ((${#missing[@]})); then
-  sudo=""
-  [ "$(id -u)" -eq 0 ] || sudo=sudo
-  $sudo apt-get update -q
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q --no-install-recommends "${missing[@]}"
-fi
+install_missing "${packages[@]}"
 
 # ccache, where the machine has it, makes rebuilds of several checkouts cheap; it is not required.
 launcher=()

@@ -14,21 +14,11 @@ toolchain=$here/mingw-toolchain.cmake
 export VELMORA_WINDOWS_PREFIX=$prefix
 mkdir -p "$cache" "$out"
 
-sudo=""
-[ "$(id -u)" -eq 0 ] || sudo=sudo
+. "$root/packaging/install-missing.sh"
 
 packages() {
-  local wanted=(g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev libz-mingw-w64-dev cmake ninja-build pkg-config
-                qt6-base-dev qt6-base-dev-tools qt6-translations-l10n libsqlite3-dev libzip-dev dpkg-dev tcl
-                nsis icoutils zip unzip)
-  local missing=() package
-  for package in "${wanted[@]}"; do
-    dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' || missing+=("$package")
-  done
-  if ((${#missing[@]})); then
-    $sudo apt-get update -q
-    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q --no-install-recommends "${missing[@]}"
-  fi
+  install_missing g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev libz-mingw-w64-dev cmake ninja-build pkg-config \
+    qt6-base-dev qt6-base-dev-tools qt6-translations-l10n libsqlite3-dev libzip-dev dpkg-dev tcl nsis icoutils zip unzip
 }
 
 # Debian's own sources, from the archive the system installs from, without touching the system's apt setup.

@@ -7,17 +7,8 @@ root=$(cd "$(dirname "$0")/../.." && pwd)
 cache=${VELMORA_WINDOWS_CACHE:-$HOME/.cache/velmora-windows}
 work=$root/build-windows/wine-test
 
-wanted=(wine wine64 xvfb openbox xdotool imagemagick unzip poppler-utils)
-missing=()
-for package in "${wanted[@]}"; do
-  dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' || missing+=("$package")
-done
-if ((${#missing[@]})); then
-  sudo=""
-  [ "$(id -u)" -eq 0 ] || sudo=sudo
-  $sudo apt-get update -q
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q --no-install-recommends "${missing[@]}"
-fi
+. "$root/packaging/install-missing.sh"
+install_missing wine wine64 xvfb openbox xdotool imagemagick unzip poppler-utils
 
 zip=$(ls -t "$root"/build-windows/velmora-*-win64.zip 2>/dev/null | head -1 || true)
 [ -n "$zip" ] || { echo "No zip in build-windows/: run ./build.sh windows first." >&2; exit 1; }
