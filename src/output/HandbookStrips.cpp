@@ -1,6 +1,7 @@
 #include "output/HandbookStrips.h"
 
 #include "output/CommentSheet.h"
+#include "output/StripPages.h"
 #include "store/Comment.h"
 #include "store/VelmoraError.h"
 
@@ -20,11 +21,7 @@
 
 namespace {
 
-// Cairo and Pango draw in PDF points (1/72 inch); the layout is in millimetres.
-constexpr double kPointsPerMm = 72.0 / 25.4;
-constexpr double kBorderWidth = 0.75;
-constexpr double kDash[] = {3, 2};
-const QColor kBorderColour(0x50, 0x50, 0x50);
+using namespace StripPages;
 
 template <typename T, void (*Free)(T*)> struct Deleter
 {
@@ -42,11 +39,6 @@ using Layout = Owned<PangoLayout, unref<PangoLayout>>;
 using Context = Owned<PangoContext, unref<PangoContext>>;
 using Path = Owned<cairo_path_t, cairo_path_destroy>;
 using Iter = Owned<PangoLayoutIter, pango_layout_iter_free>;
-
-QRectF inPoints(const QRectF& millimetres)
-{
-    return {millimetres.topLeft() * kPointsPerMm, millimetres.size() * kPointsPerMm};
-}
 
 // Sets the strips' text. Measuring and drawing use the one context, whose metrics are those of the
 // page (72 points to the inch, no hinting), so that a strip measured as fitting is drawn fitting.
@@ -96,15 +88,6 @@ public:
     }
 
     bool closingOnEveryStrip() const { return m_print.layout.closing == ClosingPlacement::OnEveryStrip; }
-
-    // In points: the comment, and below it the closing when every strip has one.
-    double stripTextHeight(const CommentSheet& sheet, qsizetype student, double pointSize) const
-    {
-        double height = heightOf(comment(sheet.students[student], pointSize).get());
-        if (closingOnEveryStrip())
-            height += heightOf(closing(sheet, pointSize, textWidth()).get());
-        return height;
-    }
 
     static double heightOf(PangoLayout* layout)
     {
@@ -188,17 +171,7 @@ public:
 
     void newPage() override { m_device.newPage(); }
 
-    void cuttingLine(const QRectF& box) override
-    {
-        QPen pen(kBorderColour, kBorderWidth);
-        // Qt counts dashes in pen widths.
-        pen.setDashPattern({kDash[0] / kBorderWidth, kDash[1] / kBorderWidth});
-        m_painter.save();
-        m_painter.setPen(pen);
-        m_painter.setBrush(Qt::NoBrush);
-        m_painter.drawRect(box);
-        m_painter.restore();
-    }
+    void cuttingLine(const QRectF& box) override { paintCuttingLine(m_painter, box); }
 
     void text(PangoLayout* layout, const QPointF& topLeft) override
     {
@@ -321,38 +294,7 @@ private:
 
 void drawPages(const CommentSheet& sheet, const StripPrint& print, Canvas& canvas)
 {
-    const Typesetter typesetter(print);
-    const PrintLayout& layout = print.layout;
-    const int perPage = layout.stripsOnAPage();
-    const double padding = PrintLayout::kPadding * kPointsPerMm;
-    int page = 0;
-    for (qsizetype i = 0; i < sheet.students.size(); ++i) {
-        if (i > 0 && i % perPage == 0) {
-            canvas.newPage();
-            ++page;
-        }
-        const QRectF box = inPoints(layout.stripBox(int(i % perPage)));
-        canvas.cuttingLine(box);
-        const double size = print.pointSizes.isEmpty() ? layout.pointSize : print.pointSizes[i];
-        canvas.text(typesetter.comment(sheet.students[i], size).get(),
-                    box.topLeft() + QPointF(padding, padding));
-        if (typesetter.closingOnEveryStrip()) {
-            if (const Layout closing = typesetter.closing(sheet, size, typesetter.textWidth())) {
-                const double top = box.bottom() - padding - Typesetter::heightOf(closing.get());
-                canvas.text(closing.get(), QPointF(box.left() + padding, top));
-            }
-        }
-    }
-    if (typesetter.closingOnEveryStrip())
-        return;
-    const double width = (layout.paperSize().width() - 2 * layout.stripBox(0).left()) * kPointsPerMm;
-    if (const Layout closing = typesetter.closing(sheet, layout.pointSize, width)) {
-        const PrintLayout::ClosingPlace place =
-            layout.closingPlace(sheet.students.size(), Typesetter::heightOf(closing.get()) / kPointsPerMm);
-        for (; page < place.page; ++page)
-            canvas.newPage();
-        canvas.text(closing.get(), inPoints(place.area).topLeft());
-    }
+    StripPages::draw(sheet, print, Typesetter(print), canvas);
 }
 
 cairo_status_t appendTo(void* bytes, const unsigned char* data, unsigned int length)
@@ -368,10 +310,7 @@ namespace HandbookStrips {
 PrintLayout::Fitting fit(const CommentSheet& sheet, const PrintLayout& layout, const QStringList& families)
 {
     const StripPrint print{layout, families, {}};
-    const Typesetter typesetter(print);
-    return layout.fit(sheet.students.size(), [&](qsizetype strip, double pointSize) {
-        return typesetter.stripTextHeight(sheet, strip, pointSize) / kPointsPerMm;
-    });
+    return StripPages::fit(sheet, layout, Typesetter(print));
 }
 
 QByteArray pdf(const CommentSheet& sheet, const StripPrint& print)
@@ -392,13 +331,6 @@ QByteArray pdf(const CommentSheet& sheet, const StripPrint& print)
             throw VelmoraError(QString::fromUtf8(cairo_status_to_string(status)));
     }
     return bytes;
-}
-
-QPageLayout pageLayout(const PrintLayout& layout)
-{
-    const QSizeF paper = layout.paperSize();
-    return QPageLayout(QPageSize(paper, QPageSize::Millimeter, PrintLayout::paperName(layout.paper)),
-                       QPageLayout::Portrait, QMarginsF(), QPageLayout::Millimeter);
 }
 
 void print(const CommentSheet& sheet, const StripPrint& print, QPagedPaintDevice& device)

@@ -1,6 +1,7 @@
 #include "output/HandbookStrips.h"
 
 #include "output/CommentSheet.h"
+#include "output/StripPages.h"
 #include "store/Comment.h"
 #include "store/VelmoraError.h"
 
@@ -19,15 +20,7 @@
 // writer, whose text layer may show a look-alike radical where two characters share a glyph.
 namespace {
 
-constexpr double kPointsPerMm = 72.0 / 25.4;
-constexpr double kBorderWidth = 0.75;
-constexpr double kDash[] = {3, 2};
-const QColor kBorderColour(0x50, 0x50, 0x50);
-
-QRectF inPoints(const QRectF& millimetres)
-{
-    return {millimetres.topLeft() * kPointsPerMm, millimetres.size() * kPointsPerMm};
-}
+using namespace StripPages;
 
 // Text is measured on a device of 72 dots to the inch, so that its lengths are points; drawn on a
 // page scaled to points, a strip measured as fitting is drawn fitting.
@@ -73,14 +66,6 @@ public:
 
     bool closingOnEveryStrip() const { return m_print.layout.closing == ClosingPlacement::OnEveryStrip; }
 
-    double stripTextHeight(const CommentSheet& sheet, qsizetype student, double pointSize) const
-    {
-        double height = heightOf(comment(sheet.students[student], pointSize).get());
-        if (closingOnEveryStrip())
-            height += heightOf(closing(sheet, pointSize, textWidth()).get());
-        return height;
-    }
-
     static double heightOf(const QTextLayout* layout) { return layout ? layout->boundingRect().height() : 0; }
 
 private:
@@ -111,56 +96,24 @@ private:
     const StripPrint& m_print;
 };
 
-void cuttingLine(QPainter& painter, const QRectF& box)
+// The printer or Qt's PDF writer, drawn on in points.
+class PainterCanvas
 {
-    QPen pen(kBorderColour, kBorderWidth);
-    // Qt counts dashes in pen widths.
-    pen.setDashPattern({kDash[0] / kBorderWidth, kDash[1] / kBorderWidth});
-    painter.save();
-    painter.setPen(pen);
-    painter.setBrush(Qt::NoBrush);
-    painter.drawRect(box);
-    painter.restore();
-}
+public:
+    PainterCanvas(QPagedPaintDevice& device, QPainter& painter) : m_device(device), m_painter(painter)
+    {
+        m_painter.scale(device.logicalDpiX() / 72.0, device.logicalDpiY() / 72.0);
+        m_painter.setPen(Qt::black);
+    }
 
-void drawPages(const CommentSheet& sheet, const StripPrint& print, QPagedPaintDevice& device,
-               QPainter& painter)
-{
-    painter.scale(device.logicalDpiX() / 72.0, device.logicalDpiY() / 72.0);
-    painter.setPen(Qt::black);
-    const Typesetter typesetter(print);
-    const PrintLayout& layout = print.layout;
-    const int perPage = layout.stripsOnAPage();
-    const double padding = PrintLayout::kPadding * kPointsPerMm;
-    int page = 0;
-    for (qsizetype i = 0; i < sheet.students.size(); ++i) {
-        if (i > 0 && i % perPage == 0) {
-            device.newPage();
-            ++page;
-        }
-        const QRectF box = inPoints(layout.stripBox(int(i % perPage)));
-        cuttingLine(painter, box);
-        const double size = print.pointSizes.isEmpty() ? layout.pointSize : print.pointSizes[i];
-        typesetter.comment(sheet.students[i], size)
-            ->draw(&painter, box.topLeft() + QPointF(padding, padding));
-        if (typesetter.closingOnEveryStrip()) {
-            if (const Layout closing = typesetter.closing(sheet, size, typesetter.textWidth())) {
-                const double top = box.bottom() - padding - Typesetter::heightOf(closing.get());
-                closing->draw(&painter, QPointF(box.left() + padding, top));
-            }
-        }
-    }
-    if (typesetter.closingOnEveryStrip())
-        return;
-    const double width = (layout.paperSize().width() - 2 * layout.stripBox(0).left()) * kPointsPerMm;
-    if (const Layout closing = typesetter.closing(sheet, layout.pointSize, width)) {
-        const PrintLayout::ClosingPlace place =
-            layout.closingPlace(sheet.students.size(), Typesetter::heightOf(closing.get()) / kPointsPerMm);
-        for (; page < place.page; ++page)
-            device.newPage();
-        closing->draw(&painter, inPoints(place.area).topLeft());
-    }
-}
+    void newPage() { m_device.newPage(); }
+    void cuttingLine(const QRectF& box) { paintCuttingLine(m_painter, box); }
+    void text(const QTextLayout* layout, const QPointF& topLeft) { layout->draw(&m_painter, topLeft); }
+
+private:
+    QPagedPaintDevice& m_device;
+    QPainter& m_painter;
+};
 
 } // namespace
 
@@ -169,10 +122,7 @@ namespace HandbookStrips {
 PrintLayout::Fitting fit(const CommentSheet& sheet, const PrintLayout& layout, const QStringList& families)
 {
     const StripPrint print{layout, families, {}};
-    const Typesetter typesetter(print);
-    return layout.fit(sheet.students.size(), [&](qsizetype strip, double pointSize) {
-        return typesetter.stripTextHeight(sheet, strip, pointSize) / kPointsPerMm;
-    });
+    return StripPages::fit(sheet, layout, Typesetter(print));
 }
 
 QByteArray pdf(const CommentSheet& sheet, const StripPrint& print)
@@ -192,20 +142,14 @@ QByteArray pdf(const CommentSheet& sheet, const StripPrint& print)
     return bytes;
 }
 
-QPageLayout pageLayout(const PrintLayout& layout)
-{
-    const QSizeF paper = layout.paperSize();
-    return QPageLayout(QPageSize(paper, QPageSize::Millimeter, PrintLayout::paperName(layout.paper)),
-                       QPageLayout::Portrait, QMarginsF(), QPageLayout::Millimeter);
-}
-
 void print(const CommentSheet& sheet, const StripPrint& print, QPagedPaintDevice& device)
 {
     QPainter painter;
     if (!painter.begin(&device))
         throw VelmoraError(QStringLiteral("无法开始打印。"));
     painter.setRenderHint(QPainter::Antialiasing);
-    drawPages(sheet, print, device, painter);
+    PainterCanvas canvas(device, painter);
+    StripPages::draw(sheet, print, Typesetter(print), canvas);
 }
 
 } // namespace HandbookStrips
