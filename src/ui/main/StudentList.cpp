@@ -9,6 +9,8 @@
 #include <QStyledItemDelegate>
 #include <QToolTip>
 
+#include <algorithm>
+
 namespace {
 
 class StudentRowDelegate : public QStyledItemDelegate
@@ -24,7 +26,8 @@ public:
             return;
         painter->save();
         QFont font = option.font;
-        font.setPixelSize(11);
+        // In proportion to the names at every text size: 11 px beside the designed 16 px.
+        font.setPixelSize(std::max(11, qRound(option.font.pixelSize() * 11.0 / 16)));
         const bool outside = list()->isOutsideTarget(index.row());
         font.setBold(outside);
         painter->setFont(font);
