@@ -17,7 +17,10 @@ set(icon_sizes 16 32 48 64 256)
 list(TRANSFORM icon_sizes REPLACE "(.+)" "${CMAKE_SOURCE_DIR}/packaging/icons/velmora-\\1.png" OUTPUT_VARIABLE icon_pngs)
 add_custom_command(OUTPUT ${icon} COMMAND icotool -c -o ${icon} ${icon_pngs} DEPENDS ${icon_pngs})
 configure_file(${CMAKE_SOURCE_DIR}/packaging/windows/velmora.rc.in ${CMAKE_BINARY_DIR}/packaging/velmora.rc @ONLY)
-target_sources(velmora PRIVATE ${CMAKE_BINARY_DIR}/packaging/velmora.rc ${icon})
+# The icon is made in this folder while the program is built in src/, so a target carries it across.
+add_custom_target(velmora_icon DEPENDS ${icon})
+add_dependencies(velmora velmora_icon)
+target_sources(velmora PRIVATE ${CMAKE_BINARY_DIR}/packaging/velmora.rc)
 
 set(CPACK_PACKAGE_NAME velmora)
 set(CPACK_PACKAGE_VENDOR "The Velmora developers")

@@ -102,7 +102,9 @@ velmora() {
   cmake -S "$root" -B "$out/host" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELMORA_BUILD_TESTS=OFF \
     -DVELMORA_BUILD_BENCH=OFF >/dev/null
   cmake --build "$out/host" --target make_template_database
-  PKG_CONFIG_LIBDIR=$prefix/lib/pkgconfig "$qt/bin/qt-cmake" -S "$root" -B "$out/velmora" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+  # qt-cmake brings Qt's own toolchain file, which loads ours (named here, wherever Qt was built from).
+  PKG_CONFIG_LIBDIR=$prefix/lib/pkgconfig "$qt/bin/qt-cmake" -S "$root" -B "$out/velmora" -G Ninja \
+    -DQT_CHAINLOAD_TOOLCHAIN_FILE="$toolchain" \
     -DCMAKE_BUILD_TYPE=Release -DVELMORA_BUILD_TESTS=OFF -DVELMORA_BUILD_BENCH=OFF \
     -DVELMORA_HOST_TEMPLATE_TOOL="$out/host/tools/make_template_database" \
     -DPKG_CONFIG_EXECUTABLE=/usr/bin/pkg-config
