@@ -36,7 +36,7 @@ check() { # description, command...
   if "$@"; then echo "ok: $description"; else echo "FAILED: $description" >&2; failures=$((failures + 1)); fi
 }
 shot() { import -window root "$work/$1.png"; echo "screenshot: $work/$1.png"; }
-window() { xdotool search --sync --onlyvisible --name "$1" | tail -1; }
+window() { timeout 90 xdotool search --sync --onlyvisible --name "$1" | tail -1; }
 gbk() { printf '%s' "$1" | iconv -f UTF-8 -t GB18030; }
 holds() { grep -qF "$(gbk "$2")" "$1"; } # file holds the text in GBK
 
@@ -46,9 +46,10 @@ type_path() { xdotool type --delay 40 "$(winepath -w "$1")"; sleep 1; keys Retur
 printf '%s\r\n' 测试甲 测试乙 | iconv -f UTF-8 -t GB18030 >"$work/names.txt"
 
 wine "$app/Velmora.exe" >"$work/wine.log" 2>&1 &
-main=$(window 'Velmora V2020')
+main=$(window 'Velmora V2020' || true)
 sleep 5
 shot main-window
+[ -n "$main" ] || { echo "FAILED: no main window within 90 s; see main-window.png" >&2; exit 1; }
 check "starts with the sample class: dezod.ini made from dezod.dat" test -f "$app/dezod.ini"
 
 # A comment typed into the editor of the first student; xdotool types Chinese one character at a time.

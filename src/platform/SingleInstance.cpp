@@ -1,10 +1,11 @@
 #include "platform/SingleInstance.h"
 
+#include "platform/MachineName.h"
+
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
 #include <QLocalSocket>
-#include <QSysInfo>
 
 namespace {
 
@@ -77,7 +78,9 @@ std::optional<SingleInstance::ForeignHolder> SingleInstance::foreignHolder() con
     qint64 pid = 0;
     QString host;
     QString application;
-    if (!lock.getLockInfo(&pid, &host, &application) || host.isEmpty() || host == QSysInfo::machineHostName())
+    // Computer names are not case-sensitive.
+    if (!lock.getLockInfo(&pid, &host, &application) || host.isEmpty() ||
+        host.compare(MachineName::ofLockHolders(), Qt::CaseInsensitive) == 0)
         return std::nullopt;
     return ForeignHolder{host, QFileInfo(lockPath()).lastModified()};
 }

@@ -6,8 +6,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QStorageInfo>
-#include <QTemporaryFile>
 
 #include <cerrno>
 #include <filesystem>
@@ -30,24 +30,56 @@ bool writeInPlace(const QString& path, QByteArrayView data, QString* error)
     return written;
 }
 
-QTemporaryFile beside(const QFileInfo& info)
+// The copy beside the file that replaces it: created anew under a name of our own (an existing file is
+// never opened), and closed for real before the rename, which Windows refuses for an open file.
+// Removed unless it took the file's place.
+class TemporaryCopy
 {
-    return QTemporaryFile(info.absoluteFilePath() + kTemporaryMark + QStringLiteral("XXXXXX"));
-}
+public:
+    explicit TemporaryCopy(const QFileInfo& info)
+    {
+        static constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+        for (int attempt = 0; attempt < 16; ++attempt) {
+            QString name = info.absoluteFilePath() + kTemporaryMark;
+            for (int i = 0; i < 6; ++i)
+                name += QLatin1Char(kLetters[QRandomGenerator::global()->bounded(int(sizeof kLetters) - 1)]);
+            m_file.setFileName(name);
+            // Only a name already taken is worth another try.
+            if (m_file.open(QIODevice::WriteOnly | QIODevice::NewOnly) || !QFileInfo::exists(name))
+                return;
+        }
+    }
+    TemporaryCopy(const TemporaryCopy&) = delete;
+    TemporaryCopy& operator=(const TemporaryCopy&) = delete;
+    ~TemporaryCopy()
+    {
+        if (m_kept || m_file.fileName().isEmpty())
+            return;
+        // Closing may fail (a full disk); the copy goes all the same.
+        m_file.close();
+        QFile::remove(m_file.fileName());
+    }
 
+    QFile& file() { return m_file; }
+    void keep() { m_kept = true; }
+
+private:
+    QFile m_file;
+    bool m_kept = false;
+};
 // Puts the filled temporary copy in the file's place: synced, with the old file's permissions, in
 // one rename.
-bool commit(QTemporaryFile& temporary, const QFileInfo& info, QString* error)
+bool commit(TemporaryCopy& copy, const QFileInfo& info, QString* error)
 {
     const QFileDevice::Permissions permissions =
         info.exists() ? info.permissions()
                       : QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser |
                             QFileDevice::WriteUser | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+    QFile& temporary = copy.file();
     if (!DiskSync::file(temporary) || !temporary.setPermissions(permissions)) {
         *error = temporary.errorString();
         return false;
     }
-    // Some systems refuse to rename a file that is still open.
     temporary.close();
     std::error_code renameError;
     // Unlike QFile::rename, this replaces an existing file, and in one step.
@@ -57,7 +89,7 @@ bool commit(QTemporaryFile& temporary, const QFileInfo& info, QString* error)
         *error = QString::fromLocal8Bit(renameError.message());
         return false;
     }
-    temporary.setAutoRemove(false);
+    copy.keep();
     DiskSync::directory(info.absolutePath());
     return true;
 }
@@ -88,8 +120,9 @@ bool replace(const QString& path, QByteArrayView data, QString* error)
         *error = info.isFile() ? QStringLiteral("Permission denied") : QStringLiteral("Is a directory");
         return false;
     }
-    QTemporaryFile temporary = beside(info);
-    if (!temporary.open()) {
+    TemporaryCopy copy(info);
+    QFile& temporary = copy.file();
+    if (!temporary.isOpen()) {
         // A folder that refuses new files while the file itself may be written: in place is all
         // that is left.
         if (info.exists())
@@ -101,7 +134,7 @@ bool replace(const QString& path, QByteArrayView data, QString* error)
         *error = temporary.errorString();
         return false;
     }
-    return commit(temporary, info, error);
+    return commit(copy, info, error);
 }
 
 void removeLeftovers(const QString& path)
@@ -128,15 +161,15 @@ void saveWrittenBy(const QString& path, const std::function<void(const QString& 
     errno = 0;
     if (info.exists() && (!info.isFile() || !info.isWritable()))
         reason = info.isFile() ? QStringLiteral("Permission denied") : QStringLiteral("Is a directory");
-    else if (QTemporaryFile temporary = beside(info); !temporary.open())
-        reason = temporary.errorString();
+    else if (TemporaryCopy copy(info); !copy.file().isOpen())
+        reason = copy.file().errorString();
     else {
         try {
-            write(temporary.fileName());
+            write(copy.file().fileName());
         } catch (const VelmoraError& error) {
             throwCannotCreate(path, error.message(), 0, errno);
         }
-        if (commit(temporary, info, &reason))
+        if (commit(copy, info, &reason))
             return;
     }
     throwCannotCreate(path, reason, 0, errno);
