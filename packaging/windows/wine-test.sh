@@ -45,7 +45,7 @@ keys() { xdotool key --delay 150 "$@"; sleep 2; }
 keys_in() { local title=$1; shift; xdotool windowactivate --sync "$(window "$title")"; sleep 1; keys "$@"; }
 # A Windows path typed into a file dialog: Wine shows the Linux root as drive Z:.
 type_path() {
-  sleep 3 # the dialog comes up
+  sleep 3 # the dialog comes up, or settles after a type was chosen
   keys End shift+Home BackSpace
   xdotool type --delay 40 "$(winepath -w "$1")"
   sleep 1
@@ -54,6 +54,7 @@ type_path() {
 printf '%s\r\n' 测试甲 测试乙 | iconv -f UTF-8 -t GB18030 >"$work/names.txt"
 
 wine "$app/Velmora.exe" >"$work/wine.log" 2>&1 &
+velmora=$! # wine's loader lives as long as the program
 main=$(window 'Velmora V2020' || true)
 sleep 5
 shot main-window
@@ -78,24 +79,31 @@ keys_in 学生名单操作 alt+o
 shot roster-confirmed
 check "the imported names reach dezod.ini" holds "$app/dezod.ini" 测试乙
 
-# The output window (Alt+S): a workbook and a PDF through "输出文件" (Alt+F), each acknowledged.
+# The output window (Alt+S): all students (Alt+A), then a workbook and a PDF through "输出文件" (Alt+F),
+# each acknowledged. The type is chosen first, as in any Windows save dialog: Wine adds the chosen type's
+# extension to a name that lacks it, and re-adds one when the type changes after the name is typed.
 keys_in 'Velmora V2020' alt+s
-for file in comments.xlsx comments.pdf; do
-  keys_in 输出评语 alt+a alt+f
+keys_in 输出评语 alt+a
+for output in 1:comments.xlsx 3:comments.pdf; do
+  type_index=${output%%:*} file=${output#*:}
+  keys_in 输出评语 alt+f
+  sleep 3
+  keys Tab Home $(printf 'Down %.0s' $(seq "$type_index")) shift+Tab
   type_path "$work/$file"
   shot "output-$file"
   keys Return
 done
 keys_in 输出评语 alt+b
 check "the workbook is written" sh -c "unzip -p '$work/comments.xlsx' xl/sharedStrings.xml | grep -q 'ok 2026'"
-check "the PDF is written and its text holds the comment" \
-  sh -c "pdftotext -enc UTF-8 '$work/comments.pdf' - | grep -q 'ok 2026'"
+# Copied out of the PDF, the text is what was written: 雨, not the radical ⾬ that shares its glyph.
+check "the PDF is written and its text holds the name and the comment" \
+  sh -c "pdftotext -enc UTF-8 '$work/comments.pdf' - | grep -qF '林晓雨：ok 2026'"
 shot before-closing
 
 # Closing through the window manager ends Velmora as the close box does.
 keys_in 'Velmora V2020' alt+F4
-for _ in $(seq 20); do pgrep -f Velmora.exe >/dev/null || break; sleep 1; done
-check "Velmora shuts down" sh -c "! pgrep -f Velmora.exe >/dev/null"
+for _ in $(seq 20); do kill -0 "$velmora" 2>/dev/null || break; sleep 1; done
+check "Velmora shuts down" sh -c "! kill -0 $velmora 2>/dev/null"
 
 echo "wine-test: $failures failure(s)"
 exit $((failures > 0))
