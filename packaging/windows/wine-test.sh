@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Tries the Windows build as a teacher would, under Wine on a virtual screen: unpacks the zip, starts
 # Velmora.exe with the sample class, types a comment, imports a roster file, writes a workbook and a
-# PDF, closes it, and checks what reached the disk. Screenshots land in build-windows/wine-test/.
+# PDF, closes it, and checks what reached the disk; then installs with the installer, starts the
+# installed Velmora and uninstalls it. Screenshots land in build-windows/wine-test/.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 cache=${VELMORA_WINDOWS_CACHE:-$HOME/.cache/velmora-windows}
@@ -11,7 +12,8 @@ work=$root/build-windows/wine-test
 install_missing wine wine64 xvfb openbox xdotool imagemagick unzip poppler-utils
 
 zip=$(ls -t "$root"/build-windows/velmora-*-win64.zip 2>/dev/null | head -1 || true)
-[ -n "$zip" ] || { echo "No zip in build-windows/: run ./build.sh windows first." >&2; exit 1; }
+setup=$(ls -t "$root"/build-windows/velmora-*-setup.exe 2>/dev/null | head -1 || true)
+[ -n "$zip" ] && [ -n "$setup" ] || { echo "No zip or installer in build-windows/: run ./build.sh windows first." >&2; exit 1; }
 rm -rf "$work"
 mkdir -p "$work"
 unzip -q "$zip" -d "$work"
@@ -104,6 +106,31 @@ shot before-closing
 keys_in 'Velmora V2020' alt+F4
 for _ in $(seq 20); do kill -0 "$velmora" 2>/dev/null || break; sleep 1; done
 check "Velmora shuts down" sh -c "! kill -0 $velmora 2>/dev/null"
+
+# The installer, silent (/S) as an administrator would roll it out; then the installed Velmora.
+# Wine lets everyone write to Program Files, so there it keeps its files beside the program (the
+# portable layout); on Windows an ordinary user's go to %APPDATA%\Velmora.
+installed="$WINEPREFIX/drive_c/Program Files/Velmora"
+rm -rf "$installed"
+wine "$setup" /S
+wineserver -w
+check "the installer puts Velmora.exe under Program Files" test -f "$installed/Velmora.exe"
+check "the installer adds a Start-menu entry" \
+  test -f "$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/Velmora/Velmora.lnk"
+wine "$installed/Velmora.exe" >>"$work/wine.log" 2>&1 &
+velmora=$!
+main=$(window 'Velmora V2020' || true)
+sleep 5
+shot installed-main-window
+check "the installed Velmora starts with the sample class" \
+  sh -c "ls '$installed/dezod.ini' '$WINEPREFIX'/drive_c/users/*/AppData/Roaming/Velmora/dezod.ini 2>/dev/null | grep -q ."
+keys_in 'Velmora V2020' alt+F4
+for _ in $(seq 20); do kill -0 "$velmora" 2>/dev/null || break; sleep 1; done
+wine "$installed/Uninstall.exe" /S
+wineserver -w
+sleep 3 # the uninstaller finishes from a copy of itself
+check "the uninstaller removes the program and keeps the class" \
+  sh -c "! test -f '$installed/Velmora.exe' && ls '$installed/dezod.ini' '$WINEPREFIX'/drive_c/users/*/AppData/Roaming/Velmora/dezod.ini 2>/dev/null | grep -q ."
 
 echo "wine-test: $failures failure(s)"
 exit $((failures > 0))
