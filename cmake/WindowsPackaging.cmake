@@ -38,6 +38,10 @@ set(CPACK_NSIS_MUI_UNIICON ${icon})
 set(CPACK_NSIS_INSTALLED_ICON_NAME Velmora.exe)
 set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL ON)
 set(CPACK_NSIS_URL_INFO_ABOUT ${PROJECT_HOMEPAGE_URL})
+# A 64-bit Unicode installer: it runs wherever Velmora.exe runs and speaks the system's language,
+# Chinese included, whatever the system's code page.
+set(CPACK_NSIS_DEFINES "Target amd64-unicode")
+set(CPACK_RESOURCE_FILE_LICENSE ${CMAKE_SOURCE_DIR}/packaging/windows/license.txt)
 # The zip and the installer are named apart: velmora-<version>-win64.zip, velmora-<version>-setup.exe.
 set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_SOURCE_DIR}/packaging/windows/CPackNames.cmake)
 include(CPack)

@@ -18,7 +18,7 @@ mkdir -p "$cache" "$out"
 
 packages() {
   install_missing g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev libz-mingw-w64-dev cmake ninja-build pkg-config \
-    qt6-base-dev qt6-base-dev-tools qt6-translations-l10n libsqlite3-dev libzip-dev dpkg-dev tcl nsis icoutils zip unzip
+    qt6-base-dev qt6-base-dev-tools qt6-translations-l10n libsqlite3-dev libzip-dev dpkg-dev patch tcl nsis icoutils zip unzip
 }
 
 # Debian's own sources, from the archive the system installs from, without touching the system's apt setup.
@@ -48,12 +48,25 @@ sources() {
       (cd "$cache/src" && dpkg-source --no-check -x "${package}"_*.dsc >/dev/null)
     fi
   done
+  patch_qt
+}
+
+# Our changes to Qt, each applied once; a new one makes the next run rebuild Qt (incrementally).
+patch_qt() {
+  local source; source=$(source_dir qt6-base)
+  local change
+  for change in "$here"/qt-patches/*.patch; do
+    [ -f "$source/.velmora-$(basename "$change")" ] && continue
+    patch -d "$source" -p1 --forward --quiet <"$change"
+    touch "$source/.velmora-$(basename "$change")"
+    rm -f "$qt/.velmora-built"
+  done
 }
 
 source_dir() { compgen -G "$cache/src/$1-*/" | head -1; }
 
 qt() {
-  [ -x "$qt/bin/qt-cmake" ] && return
+  [ -f "$qt/.velmora-built" ] && return
   local build=$cache/qt-build
   if [ ! -f "$build/build.ninja" ]; then
     cmake -S "$(source_dir qt6-base)" -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
@@ -66,6 +79,7 @@ qt() {
   fi
   cmake --build "$build"
   cmake --install "$build"
+  touch "$qt/.velmora-built"
 }
 
 # SQLite's amalgamation is generated on the host (it needs tclsh), then compiled for Windows.

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Tries the Windows build as a teacher would, under Wine on a virtual screen: unpacks the zip, starts
 # Velmora.exe with the sample class, types a comment, imports a roster file, writes a workbook and a
-# PDF, closes it, and checks what reached the disk. Screenshots land in build-windows/wine-test/.
+# PDF, closes it, and checks what reached the disk; then installs with the installer, starts the
+# installed Velmora and uninstalls it. Screenshots land in build-windows/wine-test/.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 cache=${VELMORA_WINDOWS_CACHE:-$HOME/.cache/velmora-windows}
@@ -11,7 +12,8 @@ work=$root/build-windows/wine-test
 install_missing wine wine64 xvfb openbox xdotool imagemagick unzip poppler-utils
 
 zip=$(ls -t "$root"/build-windows/velmora-*-win64.zip 2>/dev/null | head -1 || true)
-[ -n "$zip" ] || { echo "No zip in build-windows/: run ./build.sh windows first." >&2; exit 1; }
+setup=$(ls -t "$root"/build-windows/velmora-*-setup.exe 2>/dev/null | head -1 || true)
+[ -n "$zip" ] && [ -n "$setup" ] || { echo "No zip or installer in build-windows/: run ./build.sh windows first." >&2; exit 1; }
 rm -rf "$work"
 mkdir -p "$work"
 unzip -q "$zip" -d "$work"
@@ -45,7 +47,7 @@ keys() { xdotool key --delay 150 "$@"; sleep 2; }
 keys_in() { local title=$1; shift; xdotool windowactivate --sync "$(window "$title")"; sleep 1; keys "$@"; }
 # A Windows path typed into a file dialog: Wine shows the Linux root as drive Z:.
 type_path() {
-  sleep 3 # the dialog comes up
+  sleep 3 # the dialog comes up, or settles after a type was chosen
   keys End shift+Home BackSpace
   xdotool type --delay 40 "$(winepath -w "$1")"
   sleep 1
@@ -54,6 +56,7 @@ type_path() {
 printf '%s\r\n' 测试甲 测试乙 | iconv -f UTF-8 -t GB18030 >"$work/names.txt"
 
 wine "$app/Velmora.exe" >"$work/wine.log" 2>&1 &
+velmora=$! # wine's loader lives as long as the program
 main=$(window 'Velmora V2020' || true)
 sleep 5
 shot main-window
@@ -78,24 +81,56 @@ keys_in 学生名单操作 alt+o
 shot roster-confirmed
 check "the imported names reach dezod.ini" holds "$app/dezod.ini" 测试乙
 
-# The output window (Alt+S): a workbook and a PDF through "输出文件" (Alt+F), each acknowledged.
+# The output window (Alt+S): all students (Alt+A), then a workbook and a PDF through "输出文件" (Alt+F),
+# each acknowledged. The type is chosen first, as in any Windows save dialog: Wine adds the chosen type's
+# extension to a name that lacks it, and re-adds one when the type changes after the name is typed.
 keys_in 'Velmora V2020' alt+s
-for file in comments.xlsx comments.pdf; do
-  keys_in 输出评语 alt+a alt+f
+keys_in 输出评语 alt+a
+for output in 1:comments.xlsx 3:comments.pdf; do
+  type_index=${output%%:*} file=${output#*:}
+  keys_in 输出评语 alt+f
+  sleep 3
+  keys Tab Home $(printf 'Down %.0s' $(seq "$type_index")) shift+Tab
   type_path "$work/$file"
   shot "output-$file"
   keys Return
 done
 keys_in 输出评语 alt+b
 check "the workbook is written" sh -c "unzip -p '$work/comments.xlsx' xl/sharedStrings.xml | grep -q 'ok 2026'"
-check "the PDF is written and its text holds the comment" \
-  sh -c "pdftotext -enc UTF-8 '$work/comments.pdf' - | grep -q 'ok 2026'"
+# Copied out of the PDF, the text is what was written: 雨, not the radical ⾬ that shares its glyph.
+check "the PDF is written and its text holds the name and the comment" \
+  sh -c "pdftotext -enc UTF-8 '$work/comments.pdf' - | grep -qF '林晓雨：ok 2026'"
 shot before-closing
 
 # Closing through the window manager ends Velmora as the close box does.
 keys_in 'Velmora V2020' alt+F4
-for _ in $(seq 20); do pgrep -f Velmora.exe >/dev/null || break; sleep 1; done
-check "Velmora shuts down" sh -c "! pgrep -f Velmora.exe >/dev/null"
+for _ in $(seq 20); do kill -0 "$velmora" 2>/dev/null || break; sleep 1; done
+check "Velmora shuts down" sh -c "! kill -0 $velmora 2>/dev/null"
+
+# The installer, silent (/S) as an administrator would roll it out; then the installed Velmora.
+# Wine lets everyone write to Program Files, so there it keeps its files beside the program (the
+# portable layout); on Windows an ordinary user's go to %APPDATA%\Velmora.
+installed="$WINEPREFIX/drive_c/Program Files/Velmora"
+rm -rf "$installed"
+wine "$setup" /S
+wineserver -w
+check "the installer puts Velmora.exe under Program Files" test -f "$installed/Velmora.exe"
+check "the installer adds a Start-menu entry" \
+  test -f "$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/Velmora/Velmora.lnk"
+wine "$installed/Velmora.exe" >>"$work/wine.log" 2>&1 &
+velmora=$!
+main=$(window 'Velmora V2020' || true)
+sleep 5
+shot installed-main-window
+check "the installed Velmora starts with the sample class" \
+  sh -c "ls '$installed/dezod.ini' '$WINEPREFIX'/drive_c/users/*/AppData/Roaming/Velmora/dezod.ini 2>/dev/null | grep -q ."
+keys_in 'Velmora V2020' alt+F4
+for _ in $(seq 20); do kill -0 "$velmora" 2>/dev/null || break; sleep 1; done
+wine "$installed/Uninstall.exe" /S
+wineserver -w
+sleep 3 # the uninstaller finishes from a copy of itself
+check "the uninstaller removes the program and keeps the class" \
+  sh -c "! test -f '$installed/Velmora.exe' && ls '$installed/dezod.ini' '$WINEPREFIX'/drive_c/users/*/AppData/Roaming/Velmora/dezod.ini 2>/dev/null | grep -q ."
 
 echo "wine-test: $failures failure(s)"
 exit $((failures > 0))
