@@ -24,6 +24,7 @@ export DISPLAY=:${VELMORA_WINE_DISPLAY:-57}
 Xvfb "$DISPLAY" -screen 0 1366x768x24 -nolisten tcp &
 xvfb=$!
 cleanup() {
+  chattr -i "$WINEPREFIX/drive_c/Program Files/Velmora" 2>/dev/null || true
   wineserver -k 2>/dev/null || true
   kill "$xvfb" 2>/dev/null || true
 }
@@ -108,29 +109,36 @@ for _ in $(seq 20); do kill -0 "$velmora" 2>/dev/null || break; sleep 1; done
 check "Velmora shuts down" sh -c "! kill -0 $velmora 2>/dev/null"
 
 # The installer, silent (/S) as an administrator would roll it out; then the installed Velmora.
-# Wine lets everyone write to Program Files, so there it keeps its files beside the program (the
-# portable layout); on Windows an ordinary user's go to %APPDATA%\Velmora.
 installed="$WINEPREFIX/drive_c/Program Files/Velmora"
-rm -rf "$installed"
+appdata_class() { ls "$WINEPREFIX"/drive_c/users/*/AppData/Roaming/Velmora/dezod.ini >/dev/null 2>&1; }
+rm -rf "$installed" "$WINEPREFIX"/drive_c/users/*/AppData/Roaming/Velmora
 wine "$setup" /S
 wineserver -w
 check "the installer puts Velmora.exe under Program Files" test -f "$installed/Velmora.exe"
 check "the installer adds a Start-menu entry" \
   test -f "$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/Velmora/Velmora.lnk"
+# An ordinary Windows user cannot add files to Program Files; under Wine everyone can. Made unchangeable
+# (root on ext4 can), the folder is what a teacher's account meets, and the class goes to %APPDATA%.
+closed=false
+chattr +i "$installed" 2>/dev/null && closed=true
 wine "$installed/Velmora.exe" >>"$work/wine.log" 2>&1 &
 velmora=$!
-main=$(window 'Velmora V2020' || true)
+window 'Velmora V2020' >/dev/null || true
 sleep 5
 shot installed-main-window
-check "the installed Velmora starts with the sample class" \
-  sh -c "ls '$installed/dezod.ini' '$WINEPREFIX'/drive_c/users/*/AppData/Roaming/Velmora/dezod.ini 2>/dev/null | grep -q ."
+if $closed; then
+  check "the installed Velmora keeps the class in %APPDATA%\\Velmora" appdata_class
+else
+  check "the installed Velmora starts with the sample class beside itself" test -f "$installed/dezod.ini"
+fi
 keys_in 'Velmora V2020' alt+F4
 for _ in $(seq 20); do kill -0 "$velmora" 2>/dev/null || break; sleep 1; done
+chattr -i "$installed" 2>/dev/null || true
 wine "$installed/Uninstall.exe" /S
 wineserver -w
 sleep 3 # the uninstaller finishes from a copy of itself
-check "the uninstaller removes the program and keeps the class" \
-  sh -c "! test -f '$installed/Velmora.exe' && ls '$installed/dezod.ini' '$WINEPREFIX'/drive_c/users/*/AppData/Roaming/Velmora/dezod.ini 2>/dev/null | grep -q ."
+check "the uninstaller removes the program" sh -c "! test -f '$installed/Velmora.exe'"
+if $closed; then check "the class stays after uninstalling" appdata_class; fi
 
 echo "wine-test: $failures failure(s)"
 exit $((failures > 0))
