@@ -269,6 +269,13 @@ TEST_F(WindowFitTest, everyButtonOfEveryWindowHasAMnemonicOfItsOwn)
         check(state, open());
 
     whileStudentSetsOpen([&](QDialog* dialog) { check(QStringLiteral("student sets"), dialog); });
+    clickButton(QStringLiteral("btn1"));
+    QTimer::singleShot(0, [&] {
+        auto* dialog = find<QDialog>(QStringLiteral("dlgSettings"));
+        check(QStringLiteral("settings"), dialog);
+        dialog->reject();
+    });
+    clickButton(QStringLiteral("btnSettings"));
 }
 
 TEST_F(WindowFitTest, tabFollowsTheScreenInTheOtherWindows)
