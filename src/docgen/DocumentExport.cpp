@@ -1,5 +1,6 @@
 #include "docgen/DocumentExport.h"
 
+#include "store/OpenDocumentText.h"
 #include "store/VelmoraError.h"
 
 #include <QBuffer>
@@ -102,7 +103,7 @@ QByteArray writeOdt(const QTextDocument& document)
     QTextDocumentWriter writer(&buffer, QByteArrayLiteral("odf"));
     if (!writer.write(&document))
         throw VelmoraError(buffer.errorString());
-    return bytes;
+    return OpenDocumentText::withAsianText(bytes);
 }
 
 } // namespace

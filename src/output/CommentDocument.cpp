@@ -99,14 +99,18 @@ QList<PageSlice> paginate(const QTextDocument& document, qreal pageHeight)
     QList<qreal> bottoms; // filled only when a part is taller than a page
     for (const KeptTogether& part : keptTogetherParts(document)) {
         if (part.bottom - pageTop > pageHeight) {
-            // The page breaks in the gap before the part, so that no border is cut.
-            qreal breakAt = (previousBottom + part.top) / 2;
-            if (part.bottom - breakAt > pageHeight)
-                breakAt = part.top;
-            breakAt = std::min(breakAt, pageTop + pageHeight);
-            if (breakAt > pageTop) {
-                pages.append({pageTop, breakAt});
-                pageTop = breakAt;
+            // A part that fits on a page starts a page, which breaks in the gap before it, so that no
+            // border is cut. A taller part (a work document's run of paragraphs) goes on where the page
+            // is: moved down, it would only leave the page above it empty.
+            if (part.bottom - part.top <= pageHeight) {
+                qreal breakAt = (previousBottom + part.top) / 2;
+                if (part.bottom - breakAt > pageHeight)
+                    breakAt = part.top;
+                breakAt = std::min(breakAt, pageTop + pageHeight);
+                if (breakAt > pageTop) {
+                    pages.append({pageTop, breakAt});
+                    pageTop = breakAt;
+                }
             }
             while (part.bottom - pageTop > pageHeight) {
                 if (bottoms.isEmpty())

@@ -14,7 +14,8 @@ namespace CommentDocument {
 QPageLayout pageLayout();
 
 // Lays the document out on the device's pages and paints them. A frame never runs across two pages;
-// only a frame taller than a whole page is split, between two of its lines.
+// only a frame or a run of paragraphs taller than a whole page is split, between two of its lines,
+// and it starts where the page above it ends.
 void print(const QTextDocument& document, QPagedPaintDevice& device);
 
 // The part of the laid-out document that each page shows, top to bottom, in document coordinates.

@@ -15,16 +15,17 @@
 
 namespace {
 
-// Widths in the sheet's character units (the width of "0" in the sheet's font); a CJK character
-// takes two.
+// Widths in the sheet's character units: the width of "0" in the workbook's default face, 7 pixels
+// at 96 dpi in Excel and WPS.
 constexpr double kStudentNumberWidth = 12;
 constexpr double kNameWidth = 10;
 constexpr double kCommentWidth = 80;
 constexpr double kCountWidth = 6;
 // Row heights in points for the 11-point face below: one text line, the cell's inner padding, and
-// the most a spreadsheet row may be.
+// the most a spreadsheet row may be. A line is as tall as in the tallest face an office sets 宋体 in:
+// 14.25 points in Windows' 宋体, 16.2 in the Noto face LibreOffice takes for it on Linux.
 constexpr double kFontSize = 11;
-constexpr double kLineHeight = 14.25;
+constexpr double kLineHeight = 16.5;
 constexpr double kRowPadding = 3;
 constexpr double kMaxRowHeight = 409;
 const char* const kFace = "宋体";
@@ -79,10 +80,10 @@ template <typename Visit> void forEachCharacter(QStringView text, Visit&& visit)
 }
 
 // How many units of the column a character takes: ASCII and other narrow characters one, the rest
-// (CJK, full-width forms) two.
+// (CJK, full-width forms) 15 pixels at 11 points, more than two units.
 double characterWidth(char32_t c)
 {
-    return c < 0x1100 ? 1.1 : 2.0;
+    return c < 0x1100 ? 1.1 : 15.0 / 7;
 }
 
 // The wrapped lines a text takes in a column `width` units wide, each of its own lines at least one.
@@ -108,7 +109,7 @@ int wrappedLines(QStringView text, double width)
 
 double rowHeight(QStringView comment)
 {
-    return std::min(kMaxRowHeight, wrappedLines(comment, kCommentWidth - 1) * kLineHeight + kRowPadding);
+    return std::min(kMaxRowHeight, wrappedLines(comment, kCommentWidth) * kLineHeight + kRowPadding);
 }
 
 // The first `limit` characters, a surrogate pair never split.

@@ -394,6 +394,7 @@ TEST_F(DocumentWindowTest, shownDocumentIsSavedInTheFormatOfTheTypedSuffixAndPri
                                      .arg(Fonts::documentFont(Fonts::kSong, 12).families().value(0))))
         << "the page's face";
     EXPECT_TRUE(content.contains(QStringLiteral("fo:font-size=\"18pt\""))) << "the title keeps its size";
+    EXPECT_TRUE(content.contains(QStringLiteral("style:font-size-asian=\"18pt\""))) << "in Chinese too";
     EXPECT_TRUE(TestSupport::readFile(filePath(QStringLiteral("计划.ODT"))).startsWith("PK"));
 
     Dialogs::setNextAnswer(filePath(QStringLiteral("打印.pdf")));

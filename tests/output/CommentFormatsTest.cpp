@@ -128,6 +128,19 @@ QMap<QString, QString> workbookCells(const QString& path)
     return cells;
 }
 
+// The set row heights in points by row number.
+QMap<int, double> rowHeights(const QString& workbook)
+{
+    QMap<int, double> heights;
+    for (const QXmlStreamAttributes& row : elementAttributes(
+             TestSupport::zipEntry(workbook, QStringLiteral("xl/worksheets/sheet1.xml")), u"row")) {
+        if (row.hasAttribute(QStringLiteral("ht")))
+            heights.insert(row.value(QStringLiteral("r")).toInt(),
+                           row.value(QStringLiteral("ht")).toDouble());
+    }
+    return heights;
+}
+
 } // namespace
 
 TEST_F(CommentFormatsTest, gatheredCommentsKeepOrderAndGetTheNamePrefix)
@@ -237,12 +250,7 @@ TEST_F(CommentFormatsTest, workbookPrintsOnA4OnePageWideWithTheHeaderOnEveryPage
     EXPECT_FALSE(cells.contains(QStringLiteral("A2"))) << "an unknown 学号 stays empty";
 
     const QByteArray sheetXml = TestSupport::zipEntry(path, QStringLiteral("xl/worksheets/sheet1.xml"));
-    QMap<int, double> heights;
-    for (const QXmlStreamAttributes& row : elementAttributes(sheetXml, u"row")) {
-        if (row.hasAttribute(QStringLiteral("ht")))
-            heights.insert(row.value(QStringLiteral("r")).toInt(),
-                           row.value(QStringLiteral("ht")).toDouble());
-    }
+    QMap<int, double> heights = rowHeights(path);
     // Lines of the comment: two, one, five, one.
     ASSERT_EQ(heights.keys(), QList<int>({2, 3, 4, 5}));
     EXPECT_GT(heights[2], heights[3]);
@@ -287,6 +295,36 @@ TEST_F(CommentFormatsTest, workbookPrintsOnA4OnePageWideWithTheHeaderOnEveryPage
     EXPECT_TRUE(
         workbook.contains("<definedName name=\"_xlnm.Print_Titles\" localSheetId=\"0\">'学生评语'!$1:$1"))
         << workbook.toStdString();
+}
+
+// Excel's 宋体 puts the fewest characters on a line of the comment column (37), LibreOffice's Noto face
+// on Linux makes the tallest lines (16.2 points): a row holds its comment in both.
+TEST_F(CommentFormatsTest, workbookRowHoldsItsCommentInTheNarrowestAndTallestOfficeFace)
+{
+    constexpr int kExcelCharactersOnALine = 37;
+    constexpr double kTallestLine = 16.2;
+    const QString sentence = QStringLiteral("你在课堂上认真听讲，作业按时完成。"); // 17 characters
+    const struct
+    {
+        QString body;
+        int lines;
+    } cases[] = {
+        {QString(kExcelCharactersOnALine, u'好'), 1},
+        {QString(kExcelCharactersOnALine + 1, u'好'), 2},
+        {sentence.repeated(9) + QStringLiteral("加油！"), 5}, // 156, a generated comment's length
+        {sentence.repeated(20), 10},
+        {QStringLiteral("Tom上课认真。\n") + sentence, 2},
+    };
+    CommentSheet students = sheet();
+    students.students.resize(1);
+    for (const auto& c : cases) {
+        students.students[0].comment = QStringLiteral("张三：") + c.body;
+        const QMap<int, double> heights =
+            rowHeights(write(OutputFormat::Workbook, QStringLiteral("评语.xlsx"), students));
+        EXPECT_GE(heights.value(2), c.lines * kTallestLine) << c.body.toStdString();
+        EXPECT_LE(heights.value(2), (c.lines + 1) * kTallestLine)
+            << c.body.toStdString() << ": no empty lines";
+    }
 }
 
 TEST_F(CommentFormatsTest, commentTooLongForACellIsCutAndNamedAndTheRestIsWritten)

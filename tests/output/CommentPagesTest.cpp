@@ -113,3 +113,25 @@ TEST(CommentPagesTest, frameTallerThanAPageBreaksBetweenLines)
         }
     }
 }
+
+TEST(CommentPagesTest, longRunOfParagraphsFillsEveryPageFromTheFirst)
+{
+    // A work document: a title and paragraphs, no frames, several pages long.
+    QTextDocument document;
+    document.setDefaultFont(QFont(QStringLiteral("Noto Serif CJK SC"), 12));
+    QString html = QStringLiteral("<p align=\"center\"><b>班级工作计划</b></p>");
+    for (int paragraph = 0; paragraph < 30; ++paragraph)
+        html += QStringLiteral("<p>%1</p>")
+                    .arg(QStringLiteral("本学期我们将继续加强班级管理，培养学生良好的学习习惯。")
+                             .repeated(1 + paragraph % 4));
+    document.setHtml(html);
+    document.setTextWidth(400);
+    const qreal height = 500;
+    const QList<CommentDocument::PageSlice> pages = CommentDocument::paginate(document, height);
+    expectContiguous(pages, height, document);
+    ASSERT_GT(pages.size(), 2);
+    const qreal lineHeight = document.begin().layout()->lineAt(0).height();
+    for (qsizetype i = 0; i + 1 < pages.size(); ++i)
+        EXPECT_GT(pages[i].bottom - pages[i].top, height - 3 * lineHeight)
+            << "page " << i << " is left short";
+}

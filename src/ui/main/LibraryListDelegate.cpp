@@ -2,6 +2,7 @@
 
 #include "store/SentenceBands.h"
 
+#include <QApplication>
 #include <QListWidget>
 #include <QPainter>
 
@@ -68,27 +69,39 @@ QString LibraryListDelegate::legend()
 void LibraryListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                                 const QModelIndex& index) const
 {
-    QStyledItemDelegate::paint(painter, option, index);
-    painter->save();
+    // At the right: the use count, or else the band's name on its first row.
     const QString bandStart = index.data(kBandStartRole).toString();
+    const int used = index.data(kUsageRole).toInt();
+    const QString mark = used > 0 ? QStringLiteral("已用 %1 次").arg(used) : bandStart;
+    QFont markFont = option.font;
+    if (markFont.pointSizeF() > 0)
+        markFont.setPointSizeF(markFont.pointSizeF() * 0.75);
+    else
+        markFont.setPixelSize(std::max(8, markFont.pixelSize() * 3 / 4));
+    const int markWidth = mark.isEmpty() ? 0 : QFontMetrics(markFont).horizontalAdvance(mark) + 8;
+    const QRect markRect(option.rect.right() - markWidth, option.rect.top(), markWidth, option.rect.height());
+
+    QStyleOptionViewItem item = option;
+    initStyleOption(&item, index);
+    const QStyle* style = item.widget ? item.widget->style() : QApplication::style();
+    if (!mark.isEmpty()) {
+        // A long sentence ends with "…" a little before the mark instead of running under it; the
+        // selected sentence's tip shows it whole.
+        constexpr int kGap = 8;
+        const QRect textRect = style->subElementRect(QStyle::SE_ItemViewItemText, &item, item.widget);
+        item.text =
+            item.fontMetrics.elidedText(item.text, Qt::ElideRight, markRect.left() - kGap - textRect.left());
+    }
+    style->drawControl(QStyle::CE_ItemViewItem, &item, painter, item.widget);
+
+    painter->save();
     if (!bandStart.isEmpty()) {
-        // A band begins here: a thin line across the row's top, the band's name at its right.
+        // A band begins here: a thin line across the row's top.
         painter->setPen(QColor(0x90, 0x90, 0xA0));
         painter->drawLine(option.rect.topLeft(), option.rect.topRight());
     }
-    // At the right: the use count, or else the band's name on its first row.
-    const int used = index.data(kUsageRole).toInt();
-    const QString mark = used > 0 ? QStringLiteral("已用 %1 次").arg(used) : bandStart;
     if (!mark.isEmpty()) {
-        QFont font = option.font;
-        if (font.pointSizeF() > 0)
-            font.setPointSizeF(font.pointSizeF() * 0.75);
-        else
-            font.setPixelSize(std::max(8, font.pixelSize() * 3 / 4));
-        painter->setFont(font);
-        const int width = QFontMetrics(font).horizontalAdvance(mark) + 8;
-        const QRect markRect(option.rect.right() - width, option.rect.top(), width, option.rect.height());
-        painter->fillRect(markRect, index.data(Qt::BackgroundRole).value<QBrush>().color());
+        painter->setFont(markFont);
         painter->setPen(used > 0 ? QColor(0xB0, 0x40, 0x20) : QColor(0x70, 0x70, 0x80));
         painter->drawText(markRect, Qt::AlignCenter, mark);
     }

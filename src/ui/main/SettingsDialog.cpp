@@ -65,9 +65,9 @@ SettingsDialog::SettingsDialog(const CompositionSettings& settings, QWidget* par
     layout->addLayout(grid);
 
     auto* buttons = new QDialogButtonBox(this);
-    QPushButton* ok = buttons->addButton(QStringLiteral("确定"), QDialogButtonBox::AcceptRole);
+    QPushButton* ok = buttons->addButton(QStringLiteral("确定(&O)"), QDialogButtonBox::AcceptRole);
     ok->setObjectName(QStringLiteral("btnSettingsOk"));
-    buttons->addButton(QStringLiteral("取消"), QDialogButtonBox::RejectRole)
+    buttons->addButton(QStringLiteral("取消(&C)"), QDialogButtonBox::RejectRole)
         ->setObjectName(QStringLiteral("btnSettingsCancel"));
     connect(buttons, &QDialogButtonBox::accepted, this, &SettingsDialog::confirm);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);

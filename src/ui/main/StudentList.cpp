@@ -31,7 +31,12 @@ public:
         const bool outside = list()->isOutsideTarget(index.row());
         font.setBold(outside);
         painter->setFont(font);
-        painter->setPen(outside ? QColor(0xD0, 0x10, 0x10) : QColor(0x80, 0x80, 0x80));
+        // On the selection's dark ground the mark is drawn light, outside the range still reddish.
+        const bool selected = option.state & QStyle::State_Selected;
+        const QColor plain =
+            selected ? option.palette.color(QPalette::HighlightedText) : QColor(0x80, 0x80, 0x80);
+        const QColor red = selected ? QColor(0xFF, 0xD8, 0xD8) : QColor(0xD0, 0x10, 0x10);
+        painter->setPen(outside ? red : plain);
         painter->drawText(option.rect.adjusted(0, 0, -4, 0), Qt::AlignRight | Qt::AlignVCenter,
                           QStringLiteral("✓%1").arg(count));
         painter->restore();

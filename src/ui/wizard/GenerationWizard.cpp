@@ -9,13 +9,16 @@
 #include "ui/common/Palettes.h"
 #include "ui/common/VelmoraStyle.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QGridLayout>
 #include <QLabel>
 #include <QLinearGradient>
 #include <QListWidget>
 #include <QPainter>
 #include <QProgressBar>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTabBar>
@@ -96,6 +99,20 @@ protected:
     }
 };
 
+// Seven steps and the stage box share the width of the library tabs, so a step's tab leaves less room
+// beside its caption than the application's style does.
+class StepTabStyle : public QProxyStyle
+{
+public:
+    using QProxyStyle::QProxyStyle;
+
+    int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override
+    {
+        // Both sides of the caption together.
+        return metric == PM_TabBarTabHSpace ? 14 : QProxyStyle::pixelMetric(metric, option, widget);
+    }
+};
+
 // A wrapped explanation at (left, top), as tall as its lines need in the CJK face; returns the
 // bottom, so that what follows is placed below it.
 int wrappedText(const QString& text, QWidget* page, int left, int top, int width)
@@ -113,8 +130,11 @@ int wrappedText(const QString& text, QWidget* page, int left, int top, int width
 GenerationWizard::GenerationWizard(QWidget* parent) : QTabWidget(parent)
 {
     setObjectName(QStringLiteral("PageControl2"));
-    tabBar()->setFont(Fonts::font(Fonts::kHei, 15));
     tabBar()->setExpanding(false);
+    auto* stepTabs = new StepTabStyle(QApplication::style()->name());
+    stepTabs->setParent(tabBar());
+    tabBar()->setStyle(stepTabs);
+    tabBar()->setFont(Fonts::font(Fonts::kHei, 15));
     tabBar()->setPalette(Palettes::textPalette(tabBar()->palette(), kNavy));
 
     QWidget* step1 = newStepPage(1, QStringLiteral("第一步，请仔细阅读说明书"));
@@ -203,10 +223,17 @@ void GenerationWizard::showStage(SchoolStage stage, LengthRange target)
 
 QWidget* GenerationWizard::newStepPage(int step, const QString& title)
 {
-    auto* page = new QWidget;
+    // The step keeps the size it is drawn for, in the middle of its white tab: in a smaller main
+    // window it scrolls rather than being cut, in a larger one the room is shared around it.
+    auto* ground = new QWidget;
+    ground->setAutoFillBackground(true);
+    ground->setPalette(Palettes::textPalette(ground->palette(), Qt::black, Qt::white));
+    auto* page = new QWidget(ground);
     page->setObjectName(QStringLiteral("wizardStep%1").arg(step));
-    page->setAutoFillBackground(true);
-    page->setPalette(Palettes::textPalette(page->palette(), Qt::black, Qt::white));
+    page->setFixedSize(kPageSize);
+    auto* centred = new QGridLayout(ground);
+    centred->setContentsMargins(0, 0, 0, 0);
+    centred->addWidget(page, 0, 0, Qt::AlignCenter);
 
     auto* heading = new GradientLabel(title, kRed, kBlue, page);
     heading->setObjectName(QStringLiteral("stepTitle%1").arg(step));
@@ -230,13 +257,10 @@ QWidget* GenerationWizard::newStepPage(int step, const QString& title)
         next->resize(next->sizeHint().width(), 18);
         connect(next, &QPushButton::clicked, this, [this, step] { goToStep(step + 1); });
     }
-    // The page keeps the size it is drawn for: in a smaller main window it scrolls rather than
-    // being cut, in a larger one it grows.
-    page->setMinimumSize(kPageSize);
     auto* scroller = new QScrollArea;
     scroller->setFrameShape(QFrame::NoFrame);
     scroller->setWidgetResizable(true);
-    scroller->setWidget(page);
+    scroller->setWidget(ground);
     addTab(scroller, QStringLiteral("第%1步").arg(kStepNumerals[step - 1]));
     return page;
 }

@@ -30,7 +30,9 @@ protected:
                                TestSupport::numberedLibrary(QStringLiteral("作业"), 102));
         TestSupport::writeFile(
             filePath(QStringLiteral("keta.dat")),
-            TestSupport::gbk(QStringLiteral("你上课认真听讲。\r\n你上课爱走神。\r\n认真是你的长处。\r\n")));
+            TestSupport::gbk(
+                QStringLiteral("你上课认真听讲，笔记记得清清楚楚，遇到不懂的问题总会在课后主动请教老师。\r\n"
+                               "你上课爱走神。\r\n认真是你的长处。\r\n")));
         start();
         window().show();
         window().activateWindow();
@@ -164,6 +166,36 @@ TEST_F(LibraryToolsTest, ctrlZInTheListUndoesTheLastLibraryChange)
     QTest::keyClick(library(kHomework), Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(library(kHomework)->count(), 102);
     expectFileAfterShutDown(102, {});
+}
+
+// The band's name at the right of its first row covers no part of a long sentence: the sentence ends
+// with "…" a gap before it.
+TEST_F(LibraryToolsTest, longSentenceEndsBeforeTheBandNameBesideIt)
+{
+    clickTab(tabs(), 2);
+    QListWidget* list = library(2);
+    const QImage shown = list->viewport()->grab().toImage();
+    const QRect row = list->visualItemRect(list->item(0));
+    // Sentences are purple, the band's name grey.
+    const auto isSentence = [](QColor c) { return c.blue() - c.green() > 60; };
+    const auto isBandName = [](QColor c) {
+        return std::abs(c.red() - c.green()) < 16 && std::abs(c.blue() - c.green()) < 40 &&
+               c.lightness() < 170;
+    };
+    int nameLeft = row.right();
+    int sentenceRight = row.left();
+    for (int x = row.left(); x <= row.right(); ++x) {
+        for (int y = row.top() + 1; y <= row.bottom(); ++y) {
+            const QColor pixel = shown.pixelColor(x, y);
+            if (isBandName(pixel))
+                nameLeft = std::min(nameLeft, x);
+            if (isSentence(pixel))
+                sentenceRight = std::max(sentenceRight, x);
+        }
+    }
+    ASSERT_LT(nameLeft, row.right()) << "the band's name is shown";
+    EXPECT_GT(sentenceRight, row.center().x()) << "the sentence fills the row up to the name";
+    EXPECT_LE(sentenceRight, nameLeft - 8) << "a gap stands between them";
 }
 
 TEST_F(LibraryToolsTest, sentencesAlreadyInTheClassCommentsAreMarkedWithTheirUses)

@@ -195,6 +195,28 @@ TEST_F(NotesAndStageTest, stageIsChosenInTheWizardAndTheSettingsWithEachStagesLe
     EXPECT_FALSE(studentList()->isOutsideTarget(0)) << "nothing written is not marked";
 }
 
+// The ✓ and 字数 of the selected student stand out from the selection's colour, in and outside the range.
+TEST_F(NotesAndStageTest, countBesideTheSelectedStudentStaysReadable)
+{
+    clickRow(studentList(), 2);
+    editor()->moveCursor(QTextCursor::End);
+    typeChinese(editor(), QStringLiteral("你上课认真听讲，积极思考，作业按时完成。").repeated(8)); // 160
+    ASSERT_FALSE(studentList()->isOutsideTarget(2));
+    ASSERT_TRUE(studentList()->isOutsideTarget(1));
+    const auto lightness = [](QColor colour) { return colour.toHsl().lightness(); };
+    for (const int row : {1, 2}) {
+        clickRow(studentList(), row);
+        const QImage shown = studentList()->viewport()->grab().toImage();
+        const QRect item = studentList()->visualItemRect(studentList()->item(row));
+        const int ground = lightness(studentList()->palette().color(QPalette::Highlight));
+        int contrast = 0;
+        for (int x = item.right() - 40; x < item.right(); ++x)
+            for (int y = item.top(); y <= item.bottom(); ++y)
+                contrast = std::max(contrast, std::abs(lightness(shown.pixelColor(x, y)) - ground));
+        EXPECT_GE(contrast, 90) << "row " << row;
+    }
+}
+
 TEST_F(NotesAndStageTest, changingASentenceOrTheWholeCommentIsUndoneInTheEditor)
 {
     const QString original = QStringLiteral("李四：印象60。纪律30。课堂50。");

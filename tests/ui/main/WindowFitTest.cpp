@@ -14,8 +14,10 @@
 #include <QPlainTextEdit>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QTabBar>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 #include <functional>
 
@@ -122,6 +124,29 @@ TEST_F(WindowFitTest, aLargerWindowGivesItsRoomToTheListsAndTheEditor)
     clickButton(QStringLiteral("btn2"));
     QApplication::processEvents();
     EXPECT_EQ(placeIn(&shown, shown.wizard()), libraryArea);
+}
+
+TEST_F(WindowFitTest, wizardShowsItsSevenStepsWholeAndCentresAStepInALargerWindow)
+{
+    MainWindow& shown = startShown();
+    shown.resize(824, 563);
+    clickButton(QStringLiteral("btn2"));
+    QApplication::processEvents();
+    QTabBar* steps = shown.wizard()->tabBar();
+    for (int step = 0; step < GenerationWizard::kStepCount; ++step)
+        EXPECT_TRUE(steps->rect().contains(steps->tabRect(step))) << "step " << step + 1 << " is cut";
+    for (const QToolButton* arrow : steps->findChildren<QToolButton*>())
+        EXPECT_FALSE(arrow->isVisible()) << "no scroll arrows over the steps";
+
+    shown.resize(1224, 863);
+    QApplication::processEvents();
+    for (int step = 1; step <= GenerationWizard::kStepCount; ++step) {
+        clickTab(shown.wizard(), step - 1);
+        const QWidget* page = find<QWidget>(QStringLiteral("wizardStep%1").arg(step));
+        const QWidget* tab = page->parentWidget();
+        EXPECT_GT(tab->width(), page->width() + 300) << "the tab takes the room";
+        EXPECT_LE((page->geometry().center() - tab->rect().center()).manhattanLength(), 2) << "step " << step;
+    }
 }
 
 TEST_F(WindowFitTest, eachWindowsSizeIsRememberedForTheNextStart)
@@ -244,6 +269,13 @@ TEST_F(WindowFitTest, everyButtonOfEveryWindowHasAMnemonicOfItsOwn)
         check(state, open());
 
     whileStudentSetsOpen([&](QDialog* dialog) { check(QStringLiteral("student sets"), dialog); });
+    clickButton(QStringLiteral("btn1"));
+    QTimer::singleShot(0, [&] {
+        auto* dialog = find<QDialog>(QStringLiteral("dlgSettings"));
+        check(QStringLiteral("settings"), dialog);
+        dialog->reject();
+    });
+    clickButton(QStringLiteral("btnSettings"));
 }
 
 TEST_F(WindowFitTest, tabFollowsTheScreenInTheOtherWindows)
