@@ -9,6 +9,7 @@
 
 #include "store/RecordFile.h"
 #include "ui/common/ApplicationLook.h"
+#include "ui/common/Dialogs.h"
 #include "ui/common/Fonts.h"
 #include "ui/main/MainWindow.h"
 
@@ -231,6 +232,16 @@ void openEveryWindow(MainWindow& window)
         figures +=
             QStringLiteral("%1=%2 ").arg(QString::fromLatin1(opening.figure)).arg(timer.nsecsElapsed() / 1e6);
     }
+    // The first output of this process: the whole class as a workbook from the output window.
+    auto* output = window.findChild<QWidget*>(QStringLiteral("TForm4"));
+    output->findChild<QAbstractButton*>(QStringLiteral("btn1"))->click(); // 全部选择
+    const QTemporaryDir dir;
+    Dialogs::setNextFileAnswer(dir.filePath(QStringLiteral("评语.xlsx")),
+                               QStringLiteral("Excel 工作簿 (*.xlsx)"));
+    QElapsedTimer timer;
+    timer.start();
+    output->findChild<QAbstractButton*>(QStringLiteral("btn2"))->click();
+    figures += QStringLiteral("first_workbook_ms=%1 ").arg(timer.nsecsElapsed() / 1e6);
     std::printf("%s\n", qPrintable(figures));
 }
 
