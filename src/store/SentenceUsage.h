@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include <array>
+#include <bitset>
 
 // How often each library sentence occurs in the class's comments, every occurrence counted (an empty
 // sentence counts 0). The class is counted once; after that only a comment that changes is counted
@@ -43,9 +44,20 @@ private:
     void count(QStringView comment, int sign, bool counted);
 
     std::array<Library, kCategoryCount> m_libraries;
-    // Every sentence by its first two characters (a one-character sentence by its one), so that a
-    // comment is read once, not once per sentence.
-    QHash<quint32, QList<Place>> m_byStart;
-    bool m_hasSingleCharacters = false;
+    // A sentence text and every place it stands in the libraries: one text is compared once however
+    // often the libraries hold it.
+    struct Text
+    {
+        QString text;
+        QList<Place> places;
+    };
+    QList<Text> m_texts;
+    // The texts (indexes into m_texts) by their first four characters, so that a comment is read once,
+    // not once per sentence, and few texts are compared at each place; the rare shorter ones by their
+    // first character.
+    QHash<quint64, QList<int>> m_byStart;
+    QHash<char16_t, QList<int>> m_shortByFirst;
+    // The first characters of all texts: most places in a comment start none, and are passed over.
+    std::bitset<0x10000> m_firstCharacters;
     QHash<QString, QString> m_comments;
 };
