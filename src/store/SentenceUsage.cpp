@@ -1,6 +1,5 @@
 #include "store/SentenceUsage.h"
 
-#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -23,39 +22,33 @@ void SentenceUsage::setSentences(Category category, const QStringList& sentences
     Library& changed = m_libraries[static_cast<std::size_t>(indexOf(category))];
     if (changed.sentences == sentences)
         return;
-    changed = Library{sentences, QList<int>(sentences.size(), 0), false};
-    m_texts.clear();
-    m_byStart.clear();
-    m_shortByFirst.clear();
-    m_firstCharacters.reset();
-    QHash<QString, int> indexOfText;
-    for (int library = 0; library < kCategoryCount; ++library) {
-        const QStringList& held = m_libraries[static_cast<std::size_t>(library)].sentences;
-        for (int i = 0; i < held.size(); ++i) {
-            const QString& sentence = held[i];
-            if (sentence.isEmpty())
-                continue;
-            auto found = indexOfText.constFind(sentence);
-            if (found == indexOfText.cend()) {
-                const int index = static_cast<int>(m_texts.size());
-                found = indexOfText.insert(sentence, index);
-                m_texts.append({sentence, {}});
-                m_firstCharacters.set(sentence[0].unicode());
-                if (sentence.size() >= kKeyLength)
-                    m_byStart[startKey(sentence)].append(index);
-                else
-                    m_shortByFirst[sentence[0].unicode()].append(index);
-            }
-            m_texts[*found].places.append({library, i});
-        }
-    }
+    changed.sentences = sentences;
+    changed.texts.clear();
+    for (const QString& sentence : sentences)
+        changed.texts.append(sentence.isEmpty() ? -1 : textIndex(sentence));
+}
+
+int SentenceUsage::textIndex(const QString& text)
+{
+    if (const auto found = m_indexOfText.constFind(text); found != m_indexOfText.cend())
+        return *found;
+    const int index = static_cast<int>(m_texts.size());
+    m_indexOfText.insert(text, index);
+    m_texts.append({text, 0, false});
+    ++m_uncounted;
+    if (text.size() >= kKeyLength)
+        m_byStart[startKey(text)].append(index);
+    else
+        m_shortByFirst[text[0].unicode()].append(index);
+    m_firstCharacters.set(text[0].unicode());
+    return index;
 }
 
 void SentenceUsage::setComments(const QStringList& students, const QStringList& comments)
 {
     m_comments.clear();
-    for (Library& library : m_libraries)
-        library.counts.fill(0);
+    for (Text& text : m_texts)
+        text.uses = 0;
     for (qsizetype i = 0; i < students.size() && i < comments.size(); ++i)
         setComment(students[i], comments[i]);
 }
@@ -72,36 +65,33 @@ void SentenceUsage::setComment(const QString& student, const QString& comment)
 
 const QList<int>& SentenceUsage::counts(Category category)
 {
-    const bool stale = std::any_of(m_libraries.begin(), m_libraries.end(),
-                                   [](const Library& library) { return !library.counted; });
-    if (stale) {
+    if (m_uncounted > 0) {
         for (const QString& comment : std::as_const(m_comments))
             count(comment, 1, false);
-        for (Library& library : m_libraries)
-            library.counted = true;
+        for (Text& text : m_texts)
+            text.counted = true;
+        m_uncounted = 0;
     }
-    return m_libraries[static_cast<std::size_t>(indexOf(category))].counts;
+    Library& library = m_libraries[static_cast<std::size_t>(indexOf(category))];
+    library.counts.resize(library.texts.size());
+    for (qsizetype i = 0; i < library.texts.size(); ++i)
+        library.counts[i] = library.texts[i] < 0 ? 0 : m_texts[library.texts[i]].uses;
+    return library.counts;
 }
 
 void SentenceUsage::count(QStringView comment, int sign, bool counted)
 {
-    // At start-up the class may come before any library is counted: then there is nothing to add.
-    if (std::none_of(m_libraries.begin(), m_libraries.end(),
-                     [counted](const Library& library) { return library.counted == counted; }))
+    // Nothing to count for: at start-up the class comes before any text is counted.
+    if (counted ? m_uncounted == m_texts.size() : m_uncounted == 0)
         return;
     const auto countAmong = [&](QStringView rest, const QList<int>& texts) {
         for (const int index : texts) {
-            const Text& text = m_texts[index];
+            Text& text = m_texts[index];
             // Compared as plain UTF-16 units, without the case-aware comparison's overhead.
-            if (rest.size() < text.text.size() ||
+            if (text.counted == counted && rest.size() >= text.text.size() &&
                 std::memcmp(rest.data(), text.text.data(),
-                            sizeof(QChar) * static_cast<size_t>(text.text.size())) != 0)
-                continue;
-            for (const Place& place : text.places) {
-                Library& library = m_libraries[static_cast<std::size_t>(place.library)];
-                if (library.counted == counted)
-                    library.counts[place.sentence] += sign;
-            }
+                            sizeof(QChar) * static_cast<size_t>(text.text.size())) == 0)
+                text.uses += sign;
         }
     };
     // Every position is a start, so overlapping occurrences count as they do in the text.

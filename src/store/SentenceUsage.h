@@ -32,29 +32,26 @@ private:
     struct Library
     {
         QStringList sentences;
+        QList<int> texts; // each sentence's index into m_texts, -1 for an empty one
         QList<int> counts;
-        bool counted = true;
     };
-    struct Place
-    {
-        int library;
-        int sentence;
-    };
-    // Adds `sign` for every occurrence in the comment of a sentence of a library that `counted` selects.
-    void count(QStringView comment, int sign, bool counted);
-
-    std::array<Library, kCategoryCount> m_libraries;
-    // A sentence text and every place it stands in the libraries: one text is compared once however
-    // often the libraries hold it.
+    // A sentence text, counted once however many libraries hold it.
     struct Text
     {
         QString text;
-        QList<Place> places;
+        int uses = 0;
+        bool counted = false; // counted over the class; a new text is counted at the next request
     };
+    int textIndex(const QString& text);
+    // Adds `sign` for every occurrence in the comment of a text whose `counted` state matches.
+    void count(QStringView comment, int sign, bool counted);
+
+    std::array<Library, kCategoryCount> m_libraries;
     QList<Text> m_texts;
-    // The texts (indexes into m_texts) by their first four characters, so that a comment is read once,
-    // not once per sentence, and few texts are compared at each place; the rare shorter ones by their
-    // first character.
+    QHash<QString, int> m_indexOfText;
+    qsizetype m_uncounted = 0;
+    // The texts by their first four characters, so that a comment is read once, not once per text,
+    // and few texts are compared at each place; the rare shorter ones by their first character.
     QHash<quint64, QList<int>> m_byStart;
     QHash<char16_t, QList<int>> m_shortByFirst;
     // The first characters of all texts: most places in a comment start none, and are passed over.

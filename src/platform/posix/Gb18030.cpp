@@ -24,6 +24,9 @@ QString decode(QByteArrayView bytes, bool* hasError)
 {
     QStringDecoder& decoder = converter<QStringDecoder>();
     QString text = decoder.decode(bytes);
+    // The converter reserves room for the longest text the bytes could make; a class's comments stay
+    // in memory, so each keeps only its own length.
+    text.squeeze();
     if (hasError)
         *hasError = decoder.hasError();
     return text;
