@@ -4,11 +4,13 @@
 // started anew per iteration, offscreen and, when DISPLAY names an X server, on it. The child
 // measures its own CPU time and peak memory and counts what it built; the parent adds the wall time.
 // A last run opens every window of Velmora for the first time and reports how long each took to
-// paint. At the end the ratios to the floor are printed.
+// paint, then how long the first output (the class as a workbook) took, the output code being loaded
+// with its window. At the end the ratios to the floor are printed.
 #include "BenchSupport.h"
 
 #include "store/RecordFile.h"
 #include "ui/common/ApplicationLook.h"
+#include "ui/common/Dialogs.h"
 #include "ui/common/Fonts.h"
 #include "ui/main/MainWindow.h"
 
@@ -231,6 +233,18 @@ void openEveryWindow(MainWindow& window)
         figures +=
             QStringLiteral("%1=%2 ").arg(QString::fromLatin1(opening.figure)).arg(timer.nsecsElapsed() / 1e6);
     }
+    // The first output of this process: the whole class as a workbook from the output window.
+    auto* output = window.findChild<QWidget*>(QStringLiteral("TForm4"));
+    output->findChild<QAbstractButton*>(QStringLiteral("btn1"))->click(); // 全部选择
+    const QTemporaryDir dir;
+    // The message that says where the file went is dismissed, as a teacher would.
+    Dialogs::setAutoDismissMessages(true);
+    Dialogs::setNextFileAnswer(dir.filePath(QStringLiteral("评语.xlsx")),
+                               QStringLiteral("Excel 工作簿 (*.xlsx)"));
+    QElapsedTimer timer;
+    timer.start();
+    output->findChild<QAbstractButton*>(QStringLiteral("btn2"))->click();
+    figures += QStringLiteral("first_workbook_ms=%1 ").arg(timer.nsecsElapsed() / 1e6);
     std::printf("%s\n", qPrintable(figures));
 }
 

@@ -7,7 +7,7 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 here=$root/packaging/windows
 cache=${VELMORA_WINDOWS_CACHE:-$HOME/.cache/velmora-windows}
-prefix=$cache/prefix     # SQLite, libxlsxwriter, libzip for Windows
+prefix=$cache/prefix     # SQLite, libxlsxwriter for Windows
 qt=$cache/qt             # Qt for Windows, installed
 out=$root/build-windows
 toolchain=$here/mingw-toolchain.cmake
@@ -18,7 +18,7 @@ mkdir -p "$cache" "$out"
 
 packages() {
   install_missing g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev libz-mingw-w64-dev cmake ninja-build pkg-config \
-    qt6-base-dev qt6-base-dev-tools qt6-translations-l10n libsqlite3-dev libzip-dev dpkg-dev patch tcl nsis icoutils zip unzip
+    qt6-base-dev qt6-base-dev-tools qt6-translations-l10n libsqlite3-dev zlib1g-dev dpkg-dev patch tcl nsis icoutils zip unzip
 }
 
 # Debian's own sources, from the archive the system installs from, without touching the system's apt setup.
@@ -39,7 +39,7 @@ sources() {
   local options=(-o "Dir::Etc::sourcelist=$apt/sources.list" -o "Dir::Etc::sourceparts=$apt"
                  -o "Dir::State::Lists=$apt/lists")
   local package
-  for package in qt6-base sqlite3 libxlsxwriter libzip; do
+  for package in qt6-base sqlite3 libxlsxwriter; do
     if ! compgen -G "$cache/src/${package}_*.dsc" >/dev/null; then
       [ -f "$apt/updated" ] || { apt-get "${options[@]}" update -q && touch "$apt/updated"; }
       (cd "$cache/src" && apt-get "${options[@]}" source --download-only -q "$package")
@@ -106,9 +106,6 @@ cmake_library() {
 deps() {
   sqlite
   cmake_library libxlsxwriter lib/libxlsxwriter.a -DUSE_STATIC_MSVC_RUNTIME=OFF -DBUILD_TESTS=OFF -DBUILD_EXAMPLES=OFF
-  cmake_library libzip lib/libzip.a -DENABLE_BZIP2=OFF -DENABLE_LZMA=OFF -DENABLE_ZSTD=OFF -DENABLE_GNUTLS=OFF \
-    -DENABLE_MBEDTLS=OFF -DENABLE_OPENSSL=OFF -DENABLE_WINDOWS_CRYPTO=OFF -DENABLE_COMMONCRYPTO=OFF \
-    -DBUILD_TOOLS=OFF -DBUILD_REGRESS=OFF -DBUILD_EXAMPLES=OFF -DBUILD_DOC=OFF -DBUILD_OSSFUZZ=OFF
 }
 
 velmora() {

@@ -43,7 +43,7 @@ QFont documentFont()
 DocumentWindow::DocumentWindow(const QString& shippedDir, const QString& dataDir,
                                const RecordFile& recordFile, std::function<QString()> dateText,
                                QWidget* parent)
-    : QDialog(parent, Qt::Window | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint),
+    : DocumentFieldsWindow(parent, Qt::Window | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint),
       m_shippedDir(shippedDir), m_dataDir(dataDir), m_dateText(std::move(dateText)),
       m_saveFolder(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)),
       m_saveFilter(DocumentExport::filters().constFirst())

@@ -1,8 +1,7 @@
 #pragma once
 
 #include "engine/WorkDocument.h"
-
-#include <QDialog>
+#include "ui/main/DocumentFieldsWindow.h"
 
 #include <array>
 #include <functional>
@@ -20,7 +19,7 @@ class TemplateDatabase;
 // The work-document generator window: the teacher's and the class's particulars, a document kind,
 // and a page view showing the document drawn for them. The eight fields are filled from the record
 // file when the window is created and saved by the main window at shut-down.
-class DocumentWindow : public QDialog
+class DocumentWindow : public DocumentFieldsWindow
 {
     Q_OBJECT
 public:
@@ -36,12 +35,7 @@ public:
                    std::function<QString()> dateText, QWidget* parent = nullptr);
     ~DocumentWindow() override;
 
-    // edt1 … edt8, in key order.
-    QStringList fieldTexts() const;
-
-signals:
-    // The teacher left one of the fields (or pressed Enter in it).
-    void fieldsEdited();
+    QStringList fieldTexts() const override;
 
 private:
     QWidget* buildFieldPanel(const RecordFile& recordFile);

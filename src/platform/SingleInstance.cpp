@@ -5,7 +5,6 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
-#include <QLocalSocket>
 
 namespace {
 
@@ -25,12 +24,7 @@ QString keyFor(const QString& dataDir)
 SingleInstance::SingleInstance(const QString& dataDir, QObject* parent)
     : QObject(parent), m_dataDir(dataDir), m_key(keyFor(dataDir))
 {
-    connect(&m_server, &QLocalServer::newConnection, this, [this] {
-        while (QLocalSocket* socket = m_server.nextPendingConnection()) {
-            connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-            emit activationRequested();
-        }
-    });
+    connect(&m_channel, &ActivationChannel::knocked, this, &SingleInstance::activationRequested);
 }
 
 SingleInstance::~SingleInstance() = default;
@@ -66,9 +60,7 @@ bool SingleInstance::acquire()
     }
     if (!m_lock)
         return false;
-    // A socket left by a crashed copy would stop listen(); we hold the lock, so it is stale.
-    QLocalServer::removeServer(m_key);
-    m_server.listen(m_key);
+    m_channel.listen(m_key);
     return true;
 }
 
@@ -95,8 +87,5 @@ bool SingleInstance::takeOver()
 
 void SingleInstance::notifyRunningInstance() const
 {
-    QLocalSocket socket;
-    socket.connectToServer(m_key);
-    if (socket.waitForConnected(1000))
-        socket.disconnectFromServer();
+    ActivationChannel::knock(m_key);
 }

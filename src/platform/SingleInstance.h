@@ -1,7 +1,8 @@
 #pragma once
 
+#include "platform/ActivationChannel.h"
+
 #include <QDateTime>
-#include <QLocalServer>
 #include <QLockFile>
 #include <QObject>
 
@@ -45,5 +46,5 @@ private:
     QString m_dataDir;
     QString m_key; // derived from the folder's canonical path
     std::unique_ptr<QLockFile> m_lock;
-    QLocalServer m_server;
+    ActivationChannel m_channel;
 };

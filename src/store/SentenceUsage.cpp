@@ -1,12 +1,18 @@
 #include "store/SentenceUsage.h"
 
-#include <algorithm>
+#include <cstring>
 
 namespace {
 
-quint32 startKey(QChar first, QChar second)
+constexpr qsizetype kKeyLength = 4;
+
+// The first four UTF-16 units, exactly.
+quint64 startKey(QStringView text)
 {
-    return (quint32(first.unicode()) << 16) | second.unicode();
+    quint64 key = 0;
+    for (qsizetype i = 0; i < kKeyLength; ++i)
+        key = (key << 16) | text[i].unicode();
+    return key;
 }
 
 } // namespace
@@ -16,27 +22,33 @@ void SentenceUsage::setSentences(Category category, const QStringList& sentences
     Library& changed = m_libraries[static_cast<std::size_t>(indexOf(category))];
     if (changed.sentences == sentences)
         return;
-    changed = Library{sentences, QList<int>(sentences.size(), 0), false};
-    m_byStart.clear();
-    m_hasSingleCharacters = false;
-    for (int library = 0; library < kCategoryCount; ++library) {
-        const QStringList& held = m_libraries[static_cast<std::size_t>(library)].sentences;
-        for (int i = 0; i < held.size(); ++i) {
-            const QString& sentence = held[i];
-            if (sentence.isEmpty())
-                continue;
-            m_hasSingleCharacters = m_hasSingleCharacters || sentence.size() == 1;
-            m_byStart[startKey(sentence[0], sentence.size() > 1 ? sentence[1] : QChar())].append(
-                {library, i});
-        }
-    }
+    changed.sentences = sentences;
+    changed.texts.clear();
+    for (const QString& sentence : sentences)
+        changed.texts.append(sentence.isEmpty() ? -1 : textIndex(sentence));
+}
+
+int SentenceUsage::textIndex(const QString& text)
+{
+    if (const auto found = m_indexOfText.constFind(text); found != m_indexOfText.cend())
+        return *found;
+    const int index = static_cast<int>(m_texts.size());
+    m_indexOfText.insert(text, index);
+    m_texts.append({text, 0, false});
+    ++m_uncounted;
+    if (text.size() >= kKeyLength)
+        m_byStart[startKey(text)].append(index);
+    else
+        m_shortByFirst[text[0].unicode()].append(index);
+    m_firstCharacters.set(text[0].unicode());
+    return index;
 }
 
 void SentenceUsage::setComments(const QStringList& students, const QStringList& comments)
 {
     m_comments.clear();
-    for (Library& library : m_libraries)
-        library.counts.fill(0);
+    for (Text& text : m_texts)
+        text.uses = 0;
     for (qsizetype i = 0; i < students.size() && i < comments.size(); ++i)
         setComment(students[i], comments[i]);
 }
@@ -53,34 +65,48 @@ void SentenceUsage::setComment(const QString& student, const QString& comment)
 
 const QList<int>& SentenceUsage::counts(Category category)
 {
-    const bool stale = std::any_of(m_libraries.begin(), m_libraries.end(),
-                                   [](const Library& library) { return !library.counted; });
-    if (stale) {
+    if (m_uncounted > 0) {
         for (const QString& comment : std::as_const(m_comments))
             count(comment, 1, false);
-        for (Library& library : m_libraries)
-            library.counted = true;
+        for (Text& text : m_texts)
+            text.counted = true;
+        m_uncounted = 0;
     }
-    return m_libraries[static_cast<std::size_t>(indexOf(category))].counts;
+    Library& library = m_libraries[static_cast<std::size_t>(indexOf(category))];
+    library.counts.resize(library.texts.size());
+    for (qsizetype i = 0; i < library.texts.size(); ++i)
+        library.counts[i] = library.texts[i] < 0 ? 0 : m_texts[library.texts[i]].uses;
+    return library.counts;
 }
 
 void SentenceUsage::count(QStringView comment, int sign, bool counted)
 {
-    const auto countStartingWith = [&](QStringView rest, quint32 key) {
-        const auto found = m_byStart.constFind(key);
-        if (found == m_byStart.cend())
-            return;
-        for (const Place& place : *found) {
-            Library& library = m_libraries[static_cast<std::size_t>(place.library)];
-            if (library.counted == counted && rest.startsWith(library.sentences[place.sentence]))
-                library.counts[place.sentence] += sign;
+    // Nothing to count for: at start-up the class comes before any text is counted.
+    if (counted ? m_uncounted == m_texts.size() : m_uncounted == 0)
+        return;
+    const auto countAmong = [&](QStringView rest, const QList<int>& texts) {
+        for (const int index : texts) {
+            Text& text = m_texts[index];
+            // Compared as plain UTF-16 units, without the case-aware comparison's overhead.
+            if (text.counted == counted && rest.size() >= text.text.size() &&
+                std::memcmp(rest.data(), text.text.data(),
+                            sizeof(QChar) * static_cast<size_t>(text.text.size())) == 0)
+                text.uses += sign;
         }
     };
     // Every position is a start, so overlapping occurrences count as they do in the text.
-    for (qsizetype at = 0; at + 1 < comment.size(); ++at)
-        countStartingWith(comment.mid(at), startKey(comment[at], comment[at + 1]));
-    if (m_hasSingleCharacters) {
-        for (qsizetype at = 0; at < comment.size(); ++at)
-            countStartingWith(comment.mid(at), startKey(comment[at], QChar()));
+    for (qsizetype at = 0; at < comment.size(); ++at) {
+        if (!m_firstCharacters.test(comment[at].unicode()))
+            continue;
+        const QStringView rest = comment.mid(at);
+        if (rest.size() >= kKeyLength) {
+            if (const auto found = m_byStart.constFind(startKey(rest)); found != m_byStart.cend())
+                countAmong(rest, *found);
+        }
+        if (!m_shortByFirst.isEmpty()) {
+            if (const auto found = m_shortByFirst.constFind(rest[0].unicode());
+                found != m_shortByFirst.cend())
+                countAmong(rest, *found);
+        }
     }
 }

@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include <array>
+#include <bitset>
 
 // How often each library sentence occurs in the class's comments, every occurrence counted (an empty
 // sentence counts 0). The class is counted once; after that only a comment that changes is counted
@@ -31,21 +32,29 @@ private:
     struct Library
     {
         QStringList sentences;
+        QList<int> texts; // each sentence's index into m_texts, -1 for an empty one
         QList<int> counts;
-        bool counted = true;
     };
-    struct Place
+    // A sentence text, counted once however many libraries hold it.
+    struct Text
     {
-        int library;
-        int sentence;
+        QString text;
+        int uses = 0;
+        bool counted = false; // counted over the class; a new text is counted at the next request
     };
-    // Adds `sign` for every occurrence in the comment of a sentence of a library that `counted` selects.
+    int textIndex(const QString& text);
+    // Adds `sign` for every occurrence in the comment of a text whose `counted` state matches.
     void count(QStringView comment, int sign, bool counted);
 
     std::array<Library, kCategoryCount> m_libraries;
-    // Every sentence by its first two characters (a one-character sentence by its one), so that a
-    // comment is read once, not once per sentence.
-    QHash<quint32, QList<Place>> m_byStart;
-    bool m_hasSingleCharacters = false;
+    QList<Text> m_texts;
+    QHash<QString, int> m_indexOfText;
+    qsizetype m_uncounted = 0;
+    // The texts by their first four characters, so that a comment is read once, not once per text,
+    // and few texts are compared at each place; the rare shorter ones by their first character.
+    QHash<quint64, QList<int>> m_byStart;
+    QHash<char16_t, QList<int>> m_shortByFirst;
+    // The first characters of all texts: most places in a comment start none, and are passed over.
+    std::bitset<0x10000> m_firstCharacters;
     QHash<QString, QString> m_comments;
 };

@@ -1,15 +1,13 @@
 #include "store/XlsxSheet.h"
 
 #include "store/VelmoraError.h"
+#include "store/ZipReader.h"
 
 #include <QHash>
 #include <QRegularExpression>
 #include <QXmlStreamReader>
 
-#include <zip.h>
-
 #include <cmath>
-#include <memory>
 #include <optional>
 
 namespace XlsxSheet {
@@ -20,7 +18,7 @@ using RosterImport::Cell;
 using RosterImport::Table;
 
 // A sheet of a thousand students is well below this; a larger member is no class list (or a zip bomb).
-constexpr zip_uint64_t kMaxMemberBytes = 32 * 1024 * 1024;
+constexpr qint64 kMaxMemberBytes = 32 * 1024 * 1024;
 // Columns beyond this are no part of a class list; a cell reference past it is ignored.
 constexpr int kMaxColumns = 256;
 // A class list ends long before this row; text further down is no class list.
@@ -28,50 +26,11 @@ constexpr int kMaxRows = 5000;
 
 const QString kNotWorkbook = QStringLiteral("不是 Excel 工作簿（.xlsx），或者已经损坏");
 
-class Archive
+// Nothing when the member is missing.
+std::optional<QByteArray> member(const ZipReader& archive, const QString& name)
 {
-public:
-    explicit Archive(QByteArrayView bytes)
-    {
-        zip_error_t error;
-        zip_error_init(&error);
-        zip_source_t* source =
-            zip_source_buffer_create(bytes.data(), static_cast<zip_uint64_t>(bytes.size()), 0, &error);
-        if (source)
-            m_zip = zip_open_from_source(source, ZIP_RDONLY, &error);
-        if (source && !m_zip)
-            zip_source_free(source);
-        zip_error_fini(&error);
-        if (!m_zip)
-            throw VelmoraError(kNotWorkbook);
-    }
-    ~Archive() { zip_discard(m_zip); }
-    Archive(const Archive&) = delete;
-    Archive& operator=(const Archive&) = delete;
-
-    // Nothing when the member is missing.
-    std::optional<QByteArray> member(const QString& name) const
-    {
-        const QByteArray path = name.toUtf8();
-        zip_stat_t stat;
-        zip_stat_init(&stat);
-        if (zip_stat(m_zip, path.constData(), 0, &stat) != 0)
-            return std::nullopt;
-        if (!(stat.valid & ZIP_STAT_SIZE) || stat.size > kMaxMemberBytes)
-            throw VelmoraError(QStringLiteral("工作表太大，不像班级名单"));
-        std::unique_ptr<zip_file_t, decltype(&zip_fclose)> file(zip_fopen(m_zip, path.constData(), 0),
-                                                                &zip_fclose);
-        if (!file)
-            throw VelmoraError(kNotWorkbook);
-        QByteArray bytes(static_cast<qsizetype>(stat.size), Qt::Uninitialized);
-        if (zip_fread(file.get(), bytes.data(), stat.size) != static_cast<zip_int64_t>(stat.size))
-            throw VelmoraError(kNotWorkbook);
-        return bytes;
-    }
-
-private:
-    zip_t* m_zip = nullptr;
-};
+    return archive.member(name, kMaxMemberBytes, QStringLiteral("工作表太大，不像班级名单"));
+}
 
 void throwIfBroken(const QXmlStreamReader& xml)
 {
@@ -99,10 +58,10 @@ QString stringItem(QXmlStreamReader& xml)
     return text;
 }
 
-QStringList sharedStrings(const Archive& archive)
+QStringList sharedStrings(const ZipReader& archive)
 {
     QStringList strings;
-    const std::optional<QByteArray> bytes = archive.member(QStringLiteral("xl/sharedStrings.xml"));
+    const std::optional<QByteArray> bytes = member(archive, QStringLiteral("xl/sharedStrings.xml"));
     if (!bytes)
         return strings;
     QXmlStreamReader xml(*bytes);
@@ -129,10 +88,10 @@ bool isDateFormat(int id, const QHash<int, QString>& customFormats)
 }
 
 // For each cell style (the s attribute of a cell), whether it shows a date.
-QList<bool> dateStyles(const Archive& archive)
+QList<bool> dateStyles(const ZipReader& archive)
 {
     QList<bool> styles;
-    const std::optional<QByteArray> bytes = archive.member(QStringLiteral("xl/styles.xml"));
+    const std::optional<QByteArray> bytes = member(archive, QStringLiteral("xl/styles.xml"));
     if (!bytes)
         return styles;
     QHash<int, QString> customFormats;
@@ -157,9 +116,9 @@ QList<bool> dateStyles(const Archive& archive)
 }
 
 // The first sheet's member: the workbook names its sheets in order, its relations say where each is.
-QString firstSheetPath(const Archive& archive)
+QString firstSheetPath(const ZipReader& archive)
 {
-    const std::optional<QByteArray> workbook = archive.member(QStringLiteral("xl/workbook.xml"));
+    const std::optional<QByteArray> workbook = member(archive, QStringLiteral("xl/workbook.xml"));
     if (!workbook)
         throw VelmoraError(kNotWorkbook);
     QString relationId;
@@ -176,7 +135,7 @@ QString firstSheetPath(const Archive& archive)
     throwIfBroken(xml);
     if (relationId.isEmpty())
         throw VelmoraError(QStringLiteral("是一个没有工作表的工作簿"));
-    const std::optional<QByteArray> relations = archive.member(QStringLiteral("xl/_rels/workbook.xml.rels"));
+    const std::optional<QByteArray> relations = member(archive, QStringLiteral("xl/_rels/workbook.xml.rels"));
     if (!relations)
         throw VelmoraError(kNotWorkbook);
     QXmlStreamReader rels(*relations);
@@ -242,11 +201,11 @@ void readMergedRange(Table& table, QStringView range)
 
 Table read(QByteArrayView bytes)
 {
-    const Archive archive(bytes);
+    const ZipReader archive(bytes, kNotWorkbook);
     const QString sheetPath = firstSheetPath(archive);
     const QStringList strings = sharedStrings(archive);
     const QList<bool> dates = dateStyles(archive);
-    const std::optional<QByteArray> sheet = archive.member(sheetPath);
+    const std::optional<QByteArray> sheet = member(archive, sheetPath);
     if (!sheet)
         throw VelmoraError(kNotWorkbook);
 

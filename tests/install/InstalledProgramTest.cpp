@@ -119,14 +119,17 @@ protected:
     {
         const QDir portable(path(QStringLiteral("portable")));
         EXPECT_TRUE(QDir().mkpath(portable.path()));
+        const QDir program = QFileInfo(QStringLiteral(VELMORA_EXECUTABLE)).dir();
         EXPECT_TRUE(
             QFile::copy(QStringLiteral(VELMORA_EXECUTABLE), portable.filePath(QStringLiteral("velmora"))));
+        // The outputs' module, loaded on first use, goes beside the program.
+        const QString module = QStringLiteral(VELMORA_OUTPUT_MODULE_FILE);
+        EXPECT_TRUE(QFile::copy(program.filePath(module), portable.filePath(module)));
         const QDir data(QStringLiteral(VELMORA_SHIPPED_DIR));
         for (const QString& name : data.entryList(QDir::Files))
             EXPECT_TRUE(QFile::copy(data.filePath(name), portable.filePath(name)));
-        const QString database =
-            QFileInfo(QStringLiteral(VELMORA_EXECUTABLE)).dir().filePath(QStringLiteral("piyu.dat"));
-        EXPECT_TRUE(QFile::copy(database, portable.filePath(QStringLiteral("piyu.dat"))));
+        EXPECT_TRUE(QFile::copy(program.filePath(QStringLiteral("piyu.dat")),
+                                portable.filePath(QStringLiteral("piyu.dat"))));
         return portable;
     }
 

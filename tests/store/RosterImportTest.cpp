@@ -118,6 +118,8 @@ TEST(RosterImport, filesThatAreNoClassListAreRefusedWholeWithTheirNameAndTheReas
         {"UTF-16 without its mark", utf16be.encode(QStringLiteral("张三\r\n李四\r\n")), FileKind::Lines,
          QStringLiteral("不是文本文件")},
         {"a picture named .xlsx", png, FileKind::Workbook, QStringLiteral("不是 Excel 工作簿")},
+        {"a workbook cut short", TestSupport::readFile(fixture("roster-libreoffice.xlsx")).chopped(100),
+         FileKind::Workbook, QStringLiteral("不是 Excel 工作簿")},
         {"an empty workbook", TestSupport::readFile(fixture("roster-empty.xlsx")), FileKind::Workbook,
          QStringLiteral("第一个工作表是空的")},
         {"dates as numbers", TestSupport::readFile(fixture("roster-dates.xlsx")), FileKind::Workbook,

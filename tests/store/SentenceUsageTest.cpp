@@ -33,6 +33,8 @@ TEST(SentenceUsage, countsEveryUseInTheClassComments)
         {{QStringLiteral("好好"), QStringLiteral("好")}, QStringLiteral("好好好"), {2, 3}},
         {{QStringLiteral("你很好。希望你")}, QStringLiteral("你很好。希望"), {0}},
         {{kGood}, QString(), {0}},
+        // A sentence held twice, and one sharing its first four characters with another.
+        {{kGood, QStringLiteral("你很好。加油"), kGood}, QStringLiteral("你很好。加油！"), {1, 1, 1}},
     };
     for (const Case& c : cases) {
         SentenceUsage usage;

@@ -6,11 +6,8 @@
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QMessageBox>
-#include <QPrintPreviewDialog>
-#include <QPrinter>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QScreen>
 #include <QTranslator>
 
 #include <deque>
@@ -211,21 +208,12 @@ std::optional<QString> Dialogs::getSaveFileName(QWidget* parent, const QString& 
     return dialog.selectedFiles().constFirst();
 }
 
-void Dialogs::printPreview(QWidget* parent, QPrinter& printer, const std::function<void(QPrinter*)>& paint)
+std::optional<Dialogs::QueuedText> Dialogs::takeQueuedText(const QString& box)
 {
-    if (const auto answer = takeAnswer(QStringLiteral("print preview"))) {
-        if (answer->cancelled)
-            return;
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(answer->text);
-        paint(&printer);
-        return;
-    }
-    QPrintPreviewDialog preview(&printer, parent);
-    // A page needs room: most of the screen, not the dialog's small default.
-    preview.resize((parent ? parent->screen() : QGuiApplication::primaryScreen())->availableSize() * 4 / 5);
-    QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview, paint);
-    preview.exec();
+    const std::optional<Answer> answer = takeAnswer(box);
+    if (!answer)
+        return std::nullopt;
+    return QueuedText{.cancelled = answer->cancelled, .text = answer->text};
 }
 
 void Dialogs::setNextAnswer(std::optional<QString> answer)

@@ -51,7 +51,8 @@ public:
                                                   const QString& fileName, const QStringList& filters,
                                                   QString* selectedFilter);
     // The print preview with the platform's printers and page set-up; `paint` draws the pages on the
-    // printer, for the preview and for printing alike.
+    // printer, for the preview and for printing alike. Defined with the output module, which alone
+    // prints.
     static void printPreview(QWidget* parent, QPrinter& printer, const std::function<void(QPrinter*)>& paint);
 
     // --- for tests -------------------------------------------------------------------------
@@ -71,4 +72,13 @@ public:
     static QStringList takeShownTexts();
     // When set, a message box with no queued answer is recorded and dismissed instead of shown.
     static void setAutoDismissMessages(bool enabled);
+
+private:
+    // A test's queued answer to a box with this text or name: nothing when none is queued.
+    struct QueuedText
+    {
+        bool cancelled = false;
+        QString text;
+    };
+    static std::optional<QueuedText> takeQueuedText(const QString& box);
 };

@@ -1,8 +1,8 @@
 #include "ui/main/MainWindow.h"
 
-#include "docgen/DocumentWindow.h"
 #include "engine/Composer.h"
 #include "engine/LibraryCheck.h"
+#include "engine/WorkDocument.h"
 #include "platform/TextEditorLauncher.h"
 #include "store/AtomicFile.h"
 #include "store/Comment.h"
@@ -18,14 +18,16 @@
 #include "ui/common/UiGuard.h"
 #include "ui/common/WindowPlacement.h"
 #include "ui/main/ArchiveWindow.h"
+#include "ui/main/DocumentFieldsWindow.h"
 #include "ui/main/LibraryEditing.h"
 #include "ui/main/LibraryListDelegate.h"
 #include "ui/main/LibrarySearchBox.h"
 #include "ui/main/NotesPanel.h"
+#include "ui/main/OutputModule.h"
+#include "ui/main/OutputWindow.h"
 #include "ui/main/PromoWindow.h"
 #include "ui/main/SettingsDialog.h"
 #include "ui/main/StudentList.h"
-#include "ui/output/OutputDialog.h"
 #include "ui/roster/RosterDialog.h"
 #include "ui/wizard/GenerationWizard.h"
 #include "ui/wizard/StudentSetDialog.h"
@@ -383,9 +385,11 @@ QWidget* MainWindow::buildModeColumn()
         window->activateWindow();
     };
     connect(button("btn3"), &QPushButton::clicked, this, [this, showWindow] { showWindow(rosterDialog()); });
-    connect(button("btn4"), &QPushButton::clicked, this, [this, showWindow] { showWindow(outputDialog()); });
+    // Their module may fail to load (a broken installation): the teacher is told so.
+    connect(button("btn4"), &QPushButton::clicked, this,
+            [this, showWindow] { UiGuard::run(this, [&] { showWindow(outputDialog()); }); });
     connect(button("btn5"), &QPushButton::clicked, this,
-            [this, showWindow] { showWindow(documentWindow()); });
+            [this, showWindow] { UiGuard::run(this, [&] { showWindow(documentWindow()); }); });
     connect(button("btn6"), &QPushButton::clicked, this, [this, showWindow] { showWindow(promoWindow()); });
 
     // Offered once a generation of this session has a backup to go back to.
@@ -822,12 +826,12 @@ RosterDialog* MainWindow::rosterDialog()
     return m_rosterDialog;
 }
 
-OutputDialog* MainWindow::outputDialog()
+OutputWindow* MainWindow::outputDialog()
 {
     if (!m_outputDialog) {
-        m_outputDialog = new OutputDialog(
+        m_outputDialog = OutputModule::instance().outputWindow(
             m_recordFile, [this] { return roster(); }, this);
-        connect(m_outputDialog, &OutputDialog::signatureEdited, this, [this] { storeSetupNow(); });
+        connect(m_outputDialog, &OutputWindow::signatureEdited, this, [this] { storeSetupNow(); });
         new WindowPlacement(m_outputDialog, m_viewSettings);
     }
     return m_outputDialog;
@@ -842,12 +846,12 @@ PromoWindow* MainWindow::promoWindow()
     return m_promoWindow;
 }
 
-DocumentWindow* MainWindow::documentWindow()
+DocumentFieldsWindow* MainWindow::documentWindow()
 {
     if (!m_documentWindow) {
-        m_documentWindow = new DocumentWindow(
+        m_documentWindow = OutputModule::instance().documentWindow(
             m_shippedDir, m_dataDir, m_recordFile, [this] { return outputDialog()->dateText(); }, this);
-        connect(m_documentWindow, &DocumentWindow::fieldsEdited, this, [this] { storeSetupNow(); });
+        connect(m_documentWindow, &DocumentFieldsWindow::fieldsEdited, this, [this] { storeSetupNow(); });
         new WindowPlacement(m_documentWindow, m_viewSettings);
     }
     return m_documentWindow;
@@ -1149,7 +1153,7 @@ void MainWindow::storeSetup()
     QList<IniDocument::Entry> setup{
         {teacher, m_outputDialog ? m_outputDialog->signatureText() : setupValue(teacher)}};
     const QStringList fields = m_documentWindow ? m_documentWindow->fieldTexts() : QStringList();
-    for (int i = 0; i < DocumentWindow::kFieldCount; ++i) {
+    for (int i = 0; i < WorkDocument::kFieldCount; ++i) {
         const QString key = QStringLiteral("edt%1").arg(i + 1);
         setup.append({key, m_documentWindow ? fields[i] : setupValue(key)});
     }

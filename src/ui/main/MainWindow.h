@@ -16,11 +16,11 @@
 
 class ArchiveWindow;
 class Composer;
-class DocumentWindow;
+class DocumentFieldsWindow;
 class GenerationWizard;
 class LibraryEditing;
 class LibrarySearchBox;
-class OutputDialog;
+class OutputWindow;
 class PromoWindow;
 class NotesPanel;
 class QAction;
@@ -104,9 +104,10 @@ private:
     void refreshLibraryList(Category category);
     StudentSetDialog* studentSetDialog();
     RosterDialog* rosterDialog();
-    OutputDialog* outputDialog();
+    // Made by the output module, loaded with the first of them.
+    OutputWindow* outputDialog();
     PromoWindow* promoWindow();
-    DocumentWindow* documentWindow();
+    DocumentFieldsWindow* documentWindow();
     void reconcileLibrariesWithDisk();
     void shutDown();
     // The signature and the document fields into the record file's setup section.
@@ -199,8 +200,8 @@ private:
 
     StudentSetDialog* m_studentSetDialog = nullptr;
     RosterDialog* m_rosterDialog = nullptr;
-    OutputDialog* m_outputDialog = nullptr;
+    OutputWindow* m_outputDialog = nullptr;
     PromoWindow* m_promoWindow = nullptr;
-    DocumentWindow* m_documentWindow = nullptr;
+    DocumentFieldsWindow* m_documentWindow = nullptr;
     ArchiveWindow* m_archiveWindow = nullptr; // made when first opened
 };

@@ -58,8 +58,8 @@ QString startFolder()
 } // namespace
 
 OutputDialog::OutputDialog(const RecordFile& recordFile, std::function<QStringList()> roster, QWidget* parent)
-    : QDialog(parent,
-              Qt::Dialog | Qt::WindowTitleHint | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint),
+    : OutputWindow(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowMaximizeButtonHint |
+                               Qt::WindowCloseButtonHint),
       m_recordFile(recordFile), m_roster(std::move(roster)), m_folder(startFolder()),
       m_filter(OutputFormats::filters().constFirst())
 {

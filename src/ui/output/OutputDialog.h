@@ -1,8 +1,7 @@
 #pragma once
 
 #include "store/RecordFile.h"
-
-#include <QDialog>
+#include "ui/main/OutputWindow.h"
 
 #include <functional>
 #include <optional>
@@ -19,7 +18,7 @@ struct StripPrint;
 // The output dialog: the teacher picks students from the roster and sends their comments, with the
 // signature and the date if wanted, to a file (text, Excel workbook, OpenDocument, PDF) or to paper.
 // Paper and the PDF hold the handbook strips in the print layout the teacher set here.
-class OutputDialog : public QDialog
+class OutputDialog : public OutputWindow
 {
     Q_OBJECT
 public:
@@ -27,15 +26,8 @@ public:
     OutputDialog(const RecordFile& recordFile, std::function<QStringList()> roster,
                  QWidget* parent = nullptr);
 
-    // Filled from the record file when the dialog is created; saved by the main window when the
-    // teacher leaves the box and at shut-down.
-    QString signatureText() const;
-    // The date that closes the output and every generated work document, "2021年3月5日" at first.
-    QString dateText() const;
-
-signals:
-    // The teacher left the signature box (or pressed Enter in it).
-    void signatureEdited();
+    QString signatureText() const override;
+    QString dateText() const override;
 
 protected:
     void showEvent(QShowEvent* event) override;
