@@ -1,8 +1,8 @@
 #include "output/CommentOdt.h"
 
 #include "output/CommentSheet.h"
-#include "output/StoredZip.h"
 #include "store/Comment.h"
+#include "store/StoredZip.h"
 
 #include <QXmlStreamWriter>
 

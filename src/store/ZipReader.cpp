@@ -56,7 +56,9 @@ ZipReader::ZipReader(QByteArrayView bytes, const QString& notZip) : m_bytes(byte
         const qsizetype nameSize = field(bytes, at + 28, 2);
         if (at + kEntrySize + nameSize > bytes.size())
             fail();
-        m_entries.insert(bytes.sliced(at + kEntrySize, nameSize).toByteArray(), entry);
+        const QByteArray name = bytes.sliced(at + kEntrySize, nameSize).toByteArray();
+        m_entries.insert(name, entry);
+        m_names.append(QString::fromUtf8(name));
         at += kEntrySize + nameSize + field(bytes, at + 30, 2) + field(bytes, at + 32, 2);
     }
 }

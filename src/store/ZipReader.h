@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QHash>
+#include <QList>
 #include <QString>
 
 #include <optional>
@@ -20,6 +21,8 @@ public:
     // The member's bytes; nothing when the archive has no member of that name. A member larger than
     // `maxBytes` fails with `tooLarge`.
     std::optional<QByteArray> member(const QString& name, qint64 maxBytes, const QString& tooLarge) const;
+    // The members' names in the archive's own order.
+    const QList<QString>& names() const { return m_names; }
 
 private:
     struct Entry
@@ -36,4 +39,5 @@ private:
     QByteArrayView m_bytes;
     QString m_notZip;
     QHash<QByteArray, Entry> m_entries;
+    QList<QString> m_names;
 };

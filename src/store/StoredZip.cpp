@@ -1,4 +1,4 @@
-#include "output/StoredZip.h"
+#include "store/StoredZip.h"
 
 #include <QtEndian>
 
