@@ -1,11 +1,12 @@
-// Start-up to the first painted main window with a class of 1000 students and 300-character comments,
-// against the floor of any Qt program with Chinese text here: a window with one label showing one
-// line of Chinese. Each is a whole process (application object, platform, fonts, window painted),
-// started anew per iteration, offscreen and, when DISPLAY names an X server, on it. The child
-// measures its own CPU time and peak memory and counts what it built; the parent adds the wall time.
-// A last run opens every window of Velmora for the first time and reports how long each took to
-// paint, then how long the first output (the class as a workbook) took, the output code being loaded
-// with its window. At the end the ratios to the floor are printed.
+// Start-up to the first painted main window with a class of 45 and of 1000 students, their comments
+// composed by the engine from the shipped libraries as a teacher's are, against the floor of any Qt
+// program with Chinese text here: a window with one label showing one line of Chinese. Each is a
+// whole process (application object, platform, fonts, window painted), started anew per iteration,
+// offscreen and, when DISPLAY names an X server, on it. The child measures its own CPU time and peak
+// memory and counts what it built; the parent adds the wall time.
+// A last run opens every window of Velmora for the first time (1000 students) and reports how long
+// each took to paint, then how long the first output (the class as a workbook) took, the output code
+// being loaded with its window. At the end the ratios to the floor are printed.
 #include "BenchSupport.h"
 
 #include "store/RecordFile.h"
@@ -34,6 +35,7 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -83,10 +85,11 @@ void runChild(benchmark::State& state, const std::string& name, const char* plat
         state.counters[name.toStdString()] = sum / totals.runs;
 }
 
-QString largeClassDir(const QTemporaryDir& dir)
+QString composedClassDir(const QTemporaryDir& dir, int students)
 {
-    BenchSupport::writeFile(RecordFile::inDirectory(dir.path()).path(), BenchSupport::largeClassRecord());
-    BenchSupport::writeLibraries(dir.path());
+    BenchSupport::writeFile(RecordFile::inDirectory(dir.path()).path(),
+                            BenchSupport::composedClassRecord(students));
+    BenchSupport::writeShippedLibraries(dir.path());
     return dir.path();
 }
 
@@ -103,17 +106,30 @@ BENCHMARK_CAPTURE(chineseLabelWindow, xcb, "xcb")
     ->UseRealTime()
     ->Iterations(10);
 
-void velmoraWithLargeClass(benchmark::State& state, const char* platform)
+std::string velmoraName(int students)
+{
+    return "velmoraWith" + std::to_string(students);
+}
+
+void velmoraWithClass(benchmark::State& state, const char* platform, int students)
 {
     QTemporaryDir dir;
-    runChild(state, "velmoraWithLargeClass", platform,
-             {QStringLiteral("--child-velmora"), largeClassDir(dir)});
+    runChild(state, velmoraName(students), platform,
+             {QStringLiteral("--child-velmora"), composedClassDir(dir, students)});
 }
-BENCHMARK_CAPTURE(velmoraWithLargeClass, offscreen, "offscreen")
+BENCHMARK_CAPTURE(velmoraWithClass, 45_offscreen, "offscreen", 45)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(10);
-BENCHMARK_CAPTURE(velmoraWithLargeClass, xcb, "xcb")
+BENCHMARK_CAPTURE(velmoraWithClass, 1000_offscreen, "offscreen", BenchSupport::kStudents)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(10);
+BENCHMARK_CAPTURE(velmoraWithClass, 45_xcb, "xcb", 45)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(10);
+BENCHMARK_CAPTURE(velmoraWithClass, 1000_xcb, "xcb", BenchSupport::kStudents)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(10);
@@ -124,7 +140,7 @@ void firstOpeningOfEachWindow(benchmark::State& state, const char* platform)
 {
     QTemporaryDir dir;
     runChild(state, "firstOpeningOfEachWindow", platform,
-             {QStringLiteral("--child-windows"), largeClassDir(dir)});
+             {QStringLiteral("--child-windows"), composedClassDir(dir, BenchSupport::kStudents)});
 }
 BENCHMARK_CAPTURE(firstOpeningOfEachWindow, offscreen, "offscreen")
     ->Unit(benchmark::kMillisecond)
@@ -280,19 +296,22 @@ int childMain(int argc, char** argv)
 void printRatios()
 {
     std::printf("\nRatios to the one-label window (wall, cpu_ms, peak_MiB):\n");
-    for (const char* platform : {"offscreen", "xcb"}) {
-        const auto floor = g_totals.find(std::string("chineseLabelWindow/") + platform);
-        const auto velmora = g_totals.find(std::string("velmoraWithLargeClass/") + platform);
-        if (floor == g_totals.end() || velmora == g_totals.end() || !floor->second.runs ||
-            !velmora->second.runs)
-            continue;
-        auto mean = [](const Totals& t, const QString& figure) { return t.figures.at(figure) / t.runs; };
-        std::printf(
-            "  %-9s wall %.2fx  cpu %.2fx  memory %.2fx\n", platform,
-            (velmora->second.wallMs / velmora->second.runs) / (floor->second.wallMs / floor->second.runs),
-            mean(velmora->second, QStringLiteral("cpu_ms")) / mean(floor->second, QStringLiteral("cpu_ms")),
-            mean(velmora->second, QStringLiteral("peak_MiB")) /
-                mean(floor->second, QStringLiteral("peak_MiB")));
+    for (const int students : {45, BenchSupport::kStudents}) {
+        for (const char* platform : {"offscreen", "xcb"}) {
+            const auto floor = g_totals.find(std::string("chineseLabelWindow/") + platform);
+            const auto velmora = g_totals.find(velmoraName(students) + '/' + platform);
+            if (floor == g_totals.end() || velmora == g_totals.end() || !floor->second.runs ||
+                !velmora->second.runs)
+                continue;
+            auto mean = [](const Totals& t, const QString& figure) { return t.figures.at(figure) / t.runs; };
+            std::printf("  %4d students, %-9s wall %.2fx  cpu %.2fx  memory %.2fx\n", students, platform,
+                        (velmora->second.wallMs / velmora->second.runs) /
+                            (floor->second.wallMs / floor->second.runs),
+                        mean(velmora->second, QStringLiteral("cpu_ms")) /
+                            mean(floor->second, QStringLiteral("cpu_ms")),
+                        mean(velmora->second, QStringLiteral("peak_MiB")) /
+                            mean(floor->second, QStringLiteral("peak_MiB")));
+        }
     }
 }
 

@@ -34,7 +34,7 @@ int SentenceUsage::textIndex(const QString& text)
         return *found;
     const int index = static_cast<int>(m_texts.size());
     m_indexOfText.insert(text, index);
-    m_texts.append({text, 0, false});
+    m_texts.append({text, 0, State::Uncounted});
     ++m_uncounted;
     if (text.size() >= kKeyLength)
         m_byStart[startKey(text)].append(index);
@@ -58,37 +58,48 @@ void SentenceUsage::setComment(const QString& student, const QString& comment)
     QString& held = m_comments[student];
     if (held == comment)
         return;
-    count(held, -1, true);
+    count(held, -1, State::Counted, m_firstCharacters);
     held = comment;
-    count(held, 1, true);
+    count(held, 1, State::Counted, m_firstCharacters);
 }
 
 const QList<int>& SentenceUsage::counts(Category category)
 {
-    if (m_uncounted > 0) {
-        for (const QString& comment : std::as_const(m_comments))
-            count(comment, 1, false);
-        for (Text& text : m_texts)
-            text.counted = true;
-        m_uncounted = 0;
-    }
     Library& library = m_libraries[static_cast<std::size_t>(indexOf(category))];
+    // Only this library's new texts are counted, in one reading of the class; the others wait for
+    // their own libraries to be asked for.
+    CharacterSet firstCharacters;
+    QList<int> counting;
+    for (const int index : std::as_const(library.texts)) {
+        if (index >= 0 && m_texts[index].state == State::Uncounted) {
+            m_texts[index].state = State::Counting;
+            firstCharacters.set(m_texts[index].text[0].unicode());
+            counting.append(index);
+        }
+    }
+    if (!counting.isEmpty()) {
+        for (const QString& comment : std::as_const(m_comments))
+            count(comment, 1, State::Counting, firstCharacters);
+        for (const int index : std::as_const(counting))
+            m_texts[index].state = State::Counted;
+        m_uncounted -= counting.size();
+    }
     library.counts.resize(library.texts.size());
     for (qsizetype i = 0; i < library.texts.size(); ++i)
         library.counts[i] = library.texts[i] < 0 ? 0 : m_texts[library.texts[i]].uses;
     return library.counts;
 }
 
-void SentenceUsage::count(QStringView comment, int sign, bool counted)
+void SentenceUsage::count(QStringView comment, int sign, State state, const CharacterSet& firstCharacters)
 {
     // Nothing to count for: at start-up the class comes before any text is counted.
-    if (counted ? m_uncounted == m_texts.size() : m_uncounted == 0)
+    if (state == State::Counted && m_uncounted == m_texts.size())
         return;
     const auto countAmong = [&](QStringView rest, const QList<int>& texts) {
         for (const int index : texts) {
             Text& text = m_texts[index];
             // Compared as plain UTF-16 units, without the case-aware comparison's overhead.
-            if (text.counted == counted && rest.size() >= text.text.size() &&
+            if (text.state == state && rest.size() >= text.text.size() &&
                 std::memcmp(rest.data(), text.text.data(),
                             sizeof(QChar) * static_cast<size_t>(text.text.size())) == 0)
                 text.uses += sign;
@@ -96,7 +107,7 @@ void SentenceUsage::count(QStringView comment, int sign, bool counted)
     };
     // Every position is a start, so overlapping occurrences count as they do in the text.
     for (qsizetype at = 0; at < comment.size(); ++at) {
-        if (!m_firstCharacters.test(comment[at].unicode()))
+        if (!firstCharacters.test(comment[at].unicode()))
             continue;
         const QStringView rest = comment.mid(at);
         if (rest.size() >= kKeyLength) {

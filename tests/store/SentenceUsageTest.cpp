@@ -72,3 +72,18 @@ TEST(SentenceUsage, aNewClassOrANewLibraryIsCountedWhole)
     EXPECT_EQ(usage.counts(Category::Impression), (QList<int>{0, 0}))
         << "the same sentences keep their counts";
 }
+
+TEST(SentenceUsage, aLibraryFirstAskedForAfterChangesCountsTheCommentsAsTheyAreThen)
+{
+    SentenceUsage usage = classOfThree();
+    usage.setSentences(Category::Grades, {kGreat, kGood, QStringLiteral("加油。")});
+    EXPECT_EQ(usage.counts(Category::Impression), (QList<int>{3, 0, 0}));
+
+    usage.setComment(QStringLiteral("张三"), QStringLiteral("张三：你很棒。加油。"));
+    usage.setComment(QStringLiteral("王五"), QStringLiteral("王五：加油。加油。"));
+    EXPECT_EQ(usage.counts(Category::Grades), (QList<int>{1, 1, 3}))
+        << "a text the other library counted already, and texts counted only now";
+    usage.setComment(QStringLiteral("李四"), QStringLiteral("李四：你很棒。"));
+    EXPECT_EQ(usage.counts(Category::Grades), (QList<int>{2, 0, 3}));
+    EXPECT_EQ(usage.counts(Category::Impression), (QList<int>{0, 2, 0}));
+}

@@ -182,6 +182,7 @@ MainWindow::MainWindow(const QString& dataDir, const QString& shippedDir, QWidge
     connect(m_stageChoice, &QComboBox::activated, this,
             [this](int index) { changeStage(static_cast<SchoolStage>(index)); });
     installShortcuts();
+    connect(m_libraryTabs, &QTabWidget::currentChanged, this, &MainWindow::updateUsageMarks);
 
     connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
         if (state == Qt::ApplicationActive)
@@ -691,8 +692,10 @@ void MainWindow::applySearch()
 
 void MainWindow::updateUsageMarks()
 {
-    for (const Category category : kAllCategories)
-        LibraryListDelegate::markUsage(libraryList(category), m_usage.counts(category));
+    // Only the shown library is marked, and so counted over the class; another is when its tab is
+    // shown.
+    const auto shown = static_cast<Category>(m_libraryTabs->currentIndex());
+    LibraryListDelegate::markUsage(libraryList(shown), m_usage.counts(shown));
 }
 
 void MainWindow::showKeyboardHelp()
@@ -737,9 +740,6 @@ void MainWindow::loadRoster()
 void MainWindow::loadLibraries()
 {
     const QStringList errors = m_libraries.loadAll();
-    // All eight are counted over the class in one reading of its comments.
-    for (const Category category : kAllCategories)
-        m_usage.setSentences(category, m_libraries.sentences(category));
     for (const Category category : kAllCategories)
         refreshLibraryList(category);
     for (const QString& error : errors)
@@ -786,7 +786,8 @@ void MainWindow::refreshLibraryList(Category category)
     if (row >= 0 && row < list->count())
         list->setCurrentRow(row);
     m_usage.setSentences(category, m_libraries.sentences(category));
-    LibraryListDelegate::markUsage(list, m_usage.counts(category));
+    if (list == m_libraryTabs->currentWidget())
+        updateUsageMarks();
 }
 
 GenerationWizard* MainWindow::wizard()

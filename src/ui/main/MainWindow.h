@@ -145,6 +145,7 @@ private:
     // Focuses the showing list with a shown sentence selected, so that Enter inserts it.
     void enterLibraryList();
     void applySearch();
+    // Marks the shown library's sentences with their uses in the class.
     void updateUsageMarks();
     void showKeyboardHelp();
     // "新学期": the term's comments into the archive; last term's comment shown below the editor.

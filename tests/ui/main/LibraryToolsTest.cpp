@@ -201,11 +201,72 @@ TEST_F(LibraryToolsTest, longSentenceEndsBeforeTheBandNameBesideIt)
 TEST_F(LibraryToolsTest, sentencesAlreadyInTheClassCommentsAreMarkedWithTheirUses)
 {
     QListWidget* list = library(kHomework);
-    EXPECT_EQ(LibraryListDelegate::usage(list, 7), 1) << "李四's stored comment";
     clickTab(tabs(), kHomework);
+    EXPECT_EQ(LibraryListDelegate::usage(list, 7), 1) << "李四's stored comment";
     clickRow(find<QListWidget>(QStringLiteral("suiListBox2")), 0);
     clickRow(list, 7);
     QTest::keyClick(list, Qt::Key_Return);
     EXPECT_EQ(LibraryListDelegate::usage(list, 7), 2);
     EXPECT_EQ(LibraryListDelegate::usage(list, 8), 0);
+}
+
+// Three students whose comments use sentences of several libraries, one of them twice.
+class UsageMarksTest : public WindowFixture
+{
+protected:
+    void SetUp() override
+    {
+        WindowFixture::SetUp();
+        writeRecord(QStringLiteral("[md]\r\nmd=张三 李四 王五\r\n[py]\r\n张三=张三：印象1。纪律2。纪律2。\r\n"
+                                   "李四=李四：纪律2。作业7。期望0。\r\n王五=王五：\r\n"));
+        start();
+        window().show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window()));
+    }
+    QListWidget* library(int index) { return find<QListWidget>(QStringLiteral("libraryList%1").arg(index)); }
+    QListWidget* students() { return find<QListWidget>(QStringLiteral("suiListBox2")); }
+    QTabWidget* tabs() { return find<QTabWidget>(QStringLiteral("PageControl1")); }
+
+    // Each row of the shown library is marked with its uses in the comments as stored now.
+    void expectMarksOfShownLibrary()
+    {
+        const int tab = tabs()->currentIndex();
+        QListWidget* list = library(tab);
+        ASSERT_EQ(tabs()->currentWidget(), list);
+        QStringList comments;
+        for (const QString& name : {QStringLiteral("张三"), QStringLiteral("李四"), QStringLiteral("王五")})
+            comments.append(recordValue(QStringLiteral("py"), name));
+        for (int row = 0; row < list->count(); ++row) {
+            const QString sentence = list->item(row)->text();
+            qsizetype uses = 0;
+            for (const QString& comment : std::as_const(comments))
+                uses += comment.count(sentence);
+            EXPECT_EQ(LibraryListDelegate::usage(list, row), uses)
+                << "tab " << tab << ", " << qPrintable(sentence);
+        }
+    }
+};
+
+// A library is counted when its tab is first shown: every tab clicked after a sentence was inserted
+// elsewhere, and again after one was inserted from the last tab, shows the uses in the comments.
+TEST_F(UsageMarksTest, everyTabWhenClickedShowsTheUsesInTheStoredComments)
+{
+    expectMarksOfShownLibrary();
+    clickRow(students(), 2);
+    clickRow(library(0), 3);
+    QTest::keyClick(library(0), Qt::Key_Return);
+    ASSERT_EQ(recordValue(QStringLiteral("py"), QStringLiteral("王五")), QStringLiteral("王五：印象3。"));
+    for (int tab = 1; tab < kCategoryCount; ++tab) {
+        clickTab(tabs(), tab);
+        expectMarksOfShownLibrary();
+    }
+    clickRow(students(), 0);
+    clickRow(library(kCategoryCount - 1), 0);
+    QTest::keyClick(library(kCategoryCount - 1), Qt::Key_Return);
+    ASSERT_EQ(recordValue(QStringLiteral("py"), QStringLiteral("张三")),
+              QStringLiteral("张三：印象1。纪律2。纪律2。期望0。"));
+    for (int tab = 0; tab < kCategoryCount; ++tab) {
+        clickTab(tabs(), tab);
+        expectMarksOfShownLibrary();
+    }
 }
