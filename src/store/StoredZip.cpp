@@ -1,27 +1,16 @@
 #include "store/StoredZip.h"
 
+#include "store/ZipFormat.h"
+
 #include <QtEndian>
 
-#include <array>
+#include <zlib.h>
 
 namespace {
 
 quint32 crc32(const QByteArray& data)
 {
-    static const std::array<quint32, 256> table = [] {
-        std::array<quint32, 256> t{};
-        for (quint32 n = 0; n < 256; ++n) {
-            quint32 c = n;
-            for (int k = 0; k < 8; ++k)
-                c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-            t[n] = c;
-        }
-        return t;
-    }();
-    quint32 crc = 0xFFFFFFFFu;
-    for (const char byte : data)
-        crc = table[(crc ^ static_cast<quint8>(byte)) & 0xFF] ^ (crc >> 8);
-    return crc ^ 0xFFFFFFFFu;
+    return quint32(::crc32(0, reinterpret_cast<const Bytef*>(data.constData()), uInt(data.size())));
 }
 
 void put16(QByteArray& out, quint16 value)
@@ -40,7 +29,6 @@ void put32(QByteArray& out, quint32 value)
 
 constexpr quint16 kVersion = 20;
 constexpr quint16 kUtf8Names = 0x0800;
-constexpr quint16 kStored = 0;
 // 1 January 1980, the format's earliest date: the archive's bytes depend on its content only.
 constexpr quint16 kDate = (0 << 9) | (1 << 5) | 1;
 
@@ -49,7 +37,7 @@ void putCommon(QByteArray& out, quint32 crc, quint32 size, quint16 nameLength)
 {
     put16(out, kVersion);
     put16(out, kUtf8Names);
-    put16(out, kStored);
+    put16(out, ZipFormat::kStored);
     put16(out, 0); // time
     put16(out, kDate);
     put32(out, crc);
@@ -64,7 +52,7 @@ void putCommon(QByteArray& out, quint32 crc, quint32 size, quint16 nameLength)
 void StoredZip::add(const QString& name, const QByteArray& data)
 {
     Member member{name.toUtf8(), crc32(data), quint32(data.size()), quint32(m_bytes.size())};
-    put32(m_bytes, 0x04034b50);
+    put32(m_bytes, ZipFormat::kLocalSignature);
     putCommon(m_bytes, member.crc, member.size, quint16(member.name.size()));
     m_bytes += member.name;
     m_bytes += data;
@@ -76,7 +64,7 @@ QByteArray StoredZip::finish() const
     QByteArray out = m_bytes;
     const auto directoryStart = quint32(out.size());
     for (const Member& member : m_members) {
-        put32(out, 0x02014b50);
+        put32(out, ZipFormat::kEntrySignature);
         put16(out, kVersion); // made by
         putCommon(out, member.crc, member.size, quint16(member.name.size()));
         put16(out, 0); // comment
@@ -87,7 +75,7 @@ QByteArray StoredZip::finish() const
         out += member.name;
     }
     const auto directorySize = quint32(out.size()) - directoryStart;
-    put32(out, 0x06054b50);
+    put32(out, ZipFormat::kEndSignature);
     put16(out, 0);
     put16(out, 0);
     put16(out, quint16(m_members.size()));

@@ -1,6 +1,7 @@
 #include "store/ZipReader.h"
 
 #include "store/VelmoraError.h"
+#include "store/ZipFormat.h"
 
 // zlib takes its input as const.
 #define ZLIB_CONST
@@ -10,14 +11,11 @@
 
 namespace {
 
-constexpr quint32 kEndSignature = 0x06054b50;
-constexpr quint32 kEntrySignature = 0x02014b50;
-constexpr quint32 kLocalSignature = 0x04034b50;
+using namespace ZipFormat;
+
 constexpr qsizetype kEndSize = 22;
 constexpr qsizetype kEntrySize = 46;
 constexpr qsizetype kLocalSize = 30;
-constexpr quint16 kStored = 0;
-constexpr quint16 kDeflated = 8;
 constexpr quint16 kEncrypted = 0x0001;
 
 // Little-endian fields; a field past the end reads as zero and fails the checks that follow.
