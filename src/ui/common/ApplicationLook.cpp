@@ -10,7 +10,10 @@ namespace ApplicationLook {
 
 void install()
 {
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/velmora/velmora-256.png")));
+    QIcon icon;
+    for (const int size : {16, 32, 48, 64})
+        icon.addFile(QStringLiteral(":/velmora/velmora-%1.png").arg(size), QSize(size, size));
+    QApplication::setWindowIcon(icon);
     Fonts::installSubstitutions();
     QApplication::setFont(Fonts::applicationFont());
     QApplication::setStyle(new VelmoraStyle);

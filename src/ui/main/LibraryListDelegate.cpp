@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QListWidget>
 #include <QPainter>
+#include <QSignalBlocker>
 
 #include <algorithm>
 
@@ -34,6 +35,8 @@ QColor tint(SentenceBand::Kind kind)
 void LibraryListDelegate::markBands(QListWidget* list, Category category)
 {
     const QList<SentenceBand> bands = SentenceBands::of(category, list->count());
+    // One repaint for the whole list rather than one change signal per row and role.
+    const QSignalBlocker quiet(list->model());
     for (const SentenceBand& band : bands) {
         for (int row = band.first; row < band.first + band.size && row < list->count(); ++row) {
             QListWidgetItem* item = list->item(row);
@@ -41,12 +44,15 @@ void LibraryListDelegate::markBands(QListWidget* list, Category category)
             item->setData(kBandStartRole, row == band.first ? band.caption() : QString());
         }
     }
+    list->viewport()->update();
 }
 
 void LibraryListDelegate::markUsage(QListWidget* list, const QList<int>& counts)
 {
+    const QSignalBlocker quiet(list->model());
     for (int row = 0; row < list->count() && row < counts.size(); ++row)
         list->item(row)->setData(kUsageRole, counts[row]);
+    list->viewport()->update();
 }
 
 int LibraryListDelegate::usage(const QListWidget* list, int row)
