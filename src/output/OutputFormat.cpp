@@ -71,7 +71,7 @@ Target resolve(const QString& path, OutputFormat chosen)
 QStringList write(OutputFormat format, const CommentSheet& sheet, const QString& path,
                   const StripPrint& strips)
 {
-    AtomicFile::removeLeftovers(path);
+    AtomicFile::removeLeftovers({path});
     QStringList cut;
     switch (format) {
     case OutputFormat::Text:

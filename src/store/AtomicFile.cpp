@@ -6,7 +6,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QRandomGenerator>
+#include <QSet>
 #include <QStorageInfo>
 
 #include <cerrno>
@@ -137,13 +139,24 @@ bool replace(const QString& path, QByteArrayView data, QString* error)
     return commit(copy, info, error);
 }
 
-void removeLeftovers(const QString& path)
+void removeLeftovers(const QStringList& paths)
 {
-    const QFileInfo info(path);
-    const QString pattern = info.fileName() + kTemporaryMark + QStringLiteral("??????");
-    const QFileInfoList leftovers = info.absoluteDir().entryInfoList({pattern}, QDir::Files | QDir::Hidden);
-    for (const QFileInfo& leftover : leftovers)
-        QFile::remove(leftover.absoluteFilePath());
+    // One listing per folder: the files of a class share one or two.
+    QHash<QString, QSet<QString>> namesByFolder;
+    for (const QString& path : paths) {
+        const QFileInfo info(path);
+        namesByFolder[info.absolutePath()].insert(info.fileName());
+    }
+    const QString pattern = QStringLiteral("*") + kTemporaryMark + QStringLiteral("??????");
+    for (auto folder = namesByFolder.cbegin(); folder != namesByFolder.cend(); ++folder) {
+        const QFileInfoList candidates =
+            QDir(folder.key()).entryInfoList({pattern}, QDir::Files | QDir::Hidden);
+        for (const QFileInfo& candidate : candidates) {
+            const QString name = candidate.fileName();
+            if (folder->contains(name.chopped(kTemporaryMark.size() + 6)))
+                QFile::remove(candidate.absoluteFilePath());
+        }
+    }
 }
 
 void save(const QString& path, QByteArrayView data)

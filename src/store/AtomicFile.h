@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -24,7 +25,7 @@ void save(const QString& path, QByteArrayView data);
 void saveWrittenBy(const QString& path, const std::function<void(const QString& temporaryPath)>& write);
 
 // Removes the temporary copies ("<name>.velmora-XXXXXX") that a write killed before its rename left beside
-// the file. Call only while no other process may be writing it.
-void removeLeftovers(const QString& path);
+// each file. Call only while no other process may be writing them.
+void removeLeftovers(const QStringList& paths);
 
 } // namespace AtomicFile

@@ -15,12 +15,19 @@ TEST(AtomicFile, leftoversOfKilledWritesGoAndTheTeachersOwnCopiesStay)
                              "dezod.ini.backup", "dezod.ini.velmora-a1B2c3.txt", "yinx.dat.velmora-a1B2c3"})
         TestSupport::writeFile(dir.filePath(QString::fromLatin1(name)), "x");
 
-    AtomicFile::removeLeftovers(path);
+    // A library in a folder of its own is cleaned in the same call.
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("xiaoxue")));
+    for (const char* name : {"xiaoxue/yinx.dat", "xiaoxue/yinx.dat.velmora-Q9w8E7"})
+        TestSupport::writeFile(dir.filePath(QString::fromLatin1(name)), "x");
+
+    AtomicFile::removeLeftovers({path, dir.filePath(QStringLiteral("xiaoxue/yinx.dat"))});
 
     QStringList left = QDir(dir.path()).entryList(QDir::Files, QDir::Name);
     EXPECT_EQ(left, (QStringList{QStringLiteral("dezod.ini"), QStringLiteral("dezod.ini.backup"),
                                  QStringLiteral("dezod.ini.velmora-a1B2c3.txt"),
                                  QStringLiteral("yinx.dat.velmora-a1B2c3")}));
+    EXPECT_EQ(QDir(dir.filePath(QStringLiteral("xiaoxue"))).entryList(QDir::Files),
+              QStringList{QStringLiteral("yinx.dat")});
 }
 
 TEST(AtomicFile, replacementKeepsThePermissionsOfTheOldFile)

@@ -166,9 +166,10 @@ MainWindow::MainWindow(const QString& dataDir, const QString& shippedDir, QWidge
     m_studentList->clear();
     RecordFile::adoptShippedCopy(m_dataDir);
     // This copy holds the single-instance lock: no other writer can own these temporary copies.
-    AtomicFile::removeLeftovers(m_recordFile.path());
+    QStringList classFiles{m_recordFile.path()};
     for (const Category category : kAllCategories)
-        AtomicFile::removeLeftovers(m_libraries.filePath(category));
+        classFiles.append(m_libraries.filePath(category));
+    AtomicFile::removeLeftovers(classFiles);
     m_recordProblemAtStart = m_recordFile.problem();
     if (!m_recordProblemAtStart.isEmpty()) {
         UiGuard::showError(
