@@ -28,6 +28,7 @@
 #include "ui/main/PromoWindow.h"
 #include "ui/main/SettingsDialog.h"
 #include "ui/main/StudentList.h"
+#include "ui/main/TitleOutline.h"
 #include "ui/roster/RosterDialog.h"
 #include "ui/wizard/GenerationWizard.h"
 #include "ui/wizard/StudentSetDialog.h"
@@ -99,9 +100,16 @@ protected:
             return QRectF(0, top * scale, width(), lineHeight * scale);
         };
         const auto pixels = [scale](int designed) { return std::max(1, qRound(designed * scale)); };
+        const TitleOutline& title = TitleOutline::shipped();
+        const qreal titleScale = pixels(TitleOutline::kDesignedPixels) / qreal(TitleOutline::kDesignedPixels);
+        QRectF titleBox(QPointF(), title.box * titleScale);
+        titleBox.moveCenter(line(18, 44).center());
+        painter.save();
+        painter.translate(titleBox.topLeft());
+        painter.scale(titleScale, titleScale);
+        painter.fillPath(title.path, Qt::white);
+        painter.restore();
         painter.setPen(Qt::white);
-        painter.setFont(Fonts::font(Fonts::kHei, pixels(28), true));
-        painter.drawText(line(18, 44), Qt::AlignCenter, QStringLiteral("Velmora"));
         painter.setFont(Fonts::font(Fonts::kKai, pixels(20)));
         painter.drawText(line(66, 30), Qt::AlignCenter, QStringLiteral("班主任评语"));
         painter.setFont(Fonts::font(Fonts::kSong, pixels(12)));

@@ -4,6 +4,7 @@
 #include "VelmoraBuildInfo.h"
 #include "store/CommentLibraries.h"
 #include "ui/common/Dialogs.h"
+#include "ui/common/Fonts.h"
 #include "ui/common/UiGuard.h"
 #include "ui/main/StudentList.h"
 #include "ui/wizard/GenerationWizard.h"
@@ -14,12 +15,17 @@
 #include <QFile>
 #include <QInputMethodEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
+
+#include <algorithm>
+#include <tuple>
 
 using TestSupport::gbk;
 
@@ -419,4 +425,63 @@ TEST_F(MainWindowTest, studentListShowsWhoHasACommentAndFindsAStudentByNameOrPin
     QTest::qWait(QApplication::keyboardInputInterval() + 50);
     QTest::keyClicks(list, QStringLiteral("WH"));
     EXPECT_EQ(window().currentStudent(), QStringLiteral("王浩"));
+}
+
+namespace {
+
+// The rectangle around the title's white ink in the emblem's title line, inside the emblem's rounded
+// border (the window's light ground shows at its edges).
+QRect titleInk(const QImage& image, int lineTop, int lineBottom)
+{
+    constexpr int kBorder = 10;
+    QRect ink;
+    for (int y = lineTop; y < lineBottom; ++y) {
+        for (int x = kBorder; x < image.width() - kBorder; ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (std::min({c.red(), c.green(), c.blue()}) > 200)
+                ink |= QRect(x, y, 1, 1);
+        }
+    }
+    return ink;
+}
+
+} // namespace
+
+TEST_F(MainWindowTest, emblemTitleSitsWhereTheBoldFaceDrawsItAtEveryHeight)
+{
+    writeRecord(kRosterOfTwo);
+    start();
+    auto* emblem = find<QWidget>(QStringLiteral("pnl2"));
+    // At the designed size, and in a window short enough that the emblem draws itself smaller.
+    for (const int windowHeight : {563, 440}) {
+        window().resize(824, windowHeight);
+        window().layout()->activate();
+        const int height = emblem->height();
+        if (windowHeight < 563) {
+            ASSERT_LT(height, 129);
+        }
+        const QImage drawn = emblem->grab().toImage();
+        // The same title set in the bold face, on a dark ground, as the emblem once drew it.
+        const qreal scale = std::min(1.0, height / 129.0);
+        QImage expected(drawn.size(), QImage::Format_RGB32);
+        expected.fill(Qt::black);
+        QPainter painter(&expected);
+        painter.setPen(Qt::white);
+        painter.setFont(Fonts::font(Fonts::kHei, std::max(1, qRound(28 * scale)), true));
+        const QRectF line(0, 18 * scale, expected.width(), 44 * scale);
+        painter.drawText(line, Qt::AlignCenter, QStringLiteral("Velmora"));
+        painter.end();
+
+        const int top = qFloor(line.top());
+        const int bottom = qCeil(line.bottom());
+        const QRect drawnInk = titleInk(drawn, top, bottom);
+        const QRect expectedInk = titleInk(expected, top, bottom);
+        ASSERT_FALSE(expectedInk.isEmpty());
+        for (const auto& [side, drawnEdge, expectedEdge] :
+             {std::tuple{"left", drawnInk.left(), expectedInk.left()},
+              std::tuple{"right", drawnInk.right(), expectedInk.right()},
+              std::tuple{"top", drawnInk.top(), expectedInk.top()},
+              std::tuple{"bottom", drawnInk.bottom(), expectedInk.bottom()}})
+            EXPECT_NEAR(drawnEdge, expectedEdge, 1) << side << " at height " << height;
+    }
 }
