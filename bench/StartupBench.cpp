@@ -21,10 +21,12 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDataStream>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFontInfo>
 #include <QLabel>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPicture>
 #include <QProcess>
@@ -233,31 +235,126 @@ void waitUntilPainted(QWidget* widget)
     delete watcher;
 }
 
+// One widget's own painting, where it lies in the window and the part of the window it shows.
+struct WidgetPicture
+{
+    QPoint offset;
+    QRegion shown;
+    QPicture picture;
+};
+
+QDataStream& operator<<(QDataStream& out, const WidgetPicture& widget)
+{
+    return out << widget.offset << widget.shown << widget.picture;
+}
+
+QDataStream& operator>>(QDataStream& in, WidgetPicture& widget)
+{
+    return in >> widget.offset >> widget.shown >> widget.picture;
+}
+
+// A picture replays a text item by laying its text out again from the recorded baseline less the
+// font's ascent in whole pixels, so a text whose ascent has a fraction lands up to half a pixel off
+// and its glyphs a row off. Each recorded baseline is moved by that fraction beforehand.
+void keepTextBaselines(QPicture& picture)
+{
+    // The picture's record numbers, unchanged since Qt 4.
+    constexpr quint8 kDrawTextItem = 21;
+    constexpr quint8 kEnd = 31;
+    QByteArray data(picture.data(), picture.size());
+    QDataStream stream(&data, QIODevice::ReadWrite);
+    quint16 version = 0;
+    stream.skipRawData(6); // tag, checksum
+    stream >> version;
+    stream.setVersion(version);
+    stream.skipRawData(2 + 2 + 16 + 4); // minor version, first record, bounding rectangle, record count
+    for (quint8 command = 0; command != kEnd;) {
+        quint8 shortLength = 0;
+        quint32 length = 0;
+        stream >> command >> shortLength;
+        if (shortLength == 255)
+            stream >> length;
+        else
+            length = shortLength;
+        const qint64 start = stream.device()->pos();
+        if (command == kDrawTextItem) {
+            QPointF baseline;
+            QString text;
+            QFont font;
+            stream >> baseline >> text >> font;
+            stream.device()->seek(start);
+            stream << baseline + QPointF(0, QFontMetrics(font).ascent() - QFontMetricsF(font).ascent());
+        }
+        stream.device()->seek(start + length);
+    }
+    stream.device()->seek(4);
+    stream << qChecksum(QByteArrayView(data).sliced(6));
+    picture.setData(data.constData(), static_cast<uint>(data.size()));
+}
+
+// A window recorded whole into one QPicture loses its children's bounds (the picture keeps no clip
+// of the widget being painted) and replays some of a child's clips at twice its offset.
+// So each visible widget is recorded alone at the origin, in the order the window paints them, with
+// the part of the window it shows.
+void recordWidget(QWidget& widget, QPoint offset, const QRegion& parentShown, QList<WidgetPicture>& widgets)
+{
+    const QRegion shown = parentShown & QRect(offset, widget.size());
+    if (shown.isEmpty())
+        return;
+    WidgetPicture& recorded = widgets.emplace_back(WidgetPicture{offset, shown, QPicture()});
+    widget.render(&recorded.picture, QPoint(), QRegion(),
+                  widget.isWindow() ? QWidget::DrawWindowBackground : QWidget::RenderFlags());
+    keepTextBaselines(recorded.picture);
+    for (QObject* object : widget.children()) {
+        auto* child = qobject_cast<QWidget*>(object);
+        if (child && !child->isWindow() && child->isVisible())
+            recordWidget(*child, offset + child->pos(), shown, widgets);
+    }
+}
+
+void recordPicture(QWidget& window, const QString& path)
+{
+    QList<WidgetPicture> widgets;
+    recordWidget(window, QPoint(), window.rect(), widgets);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        qFatal("cannot write the picture %s", qPrintable(path));
+    QDataStream out(&file);
+    out << window.size() << widgets;
+}
+
 // A plain window that paints a recorded picture and nothing else.
 class PictureWindow : public QWidget
 {
 public:
-    explicit PictureWindow(const QString& file)
+    explicit PictureWindow(const QString& path)
     {
-        if (!m_picture.load(file))
-            qFatal("cannot read the picture %s", qPrintable(file));
-        resize(m_picture.boundingRect().size());
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            qFatal("cannot read the picture %s", qPrintable(path));
+        QSize size;
+        QDataStream in(&file);
+        in >> size >> m_widgets;
+        resize(size);
     }
 
 protected:
-    void paintEvent(QPaintEvent*) override { QPainter(this).drawPicture(0, 0, m_picture); }
+    // Each widget's picture is kept within what it shows by the paint engine's own clip, as the
+    // window's widgets are: a clip on the painter would be lifted by the picture's own restore().
+    void paintEvent(QPaintEvent*) override
+    {
+        QPaintEngine* engine = QPainter(this).paintEngine();
+        const QRegion painted = engine->systemClip();
+        for (const WidgetPicture& widget : m_widgets) {
+            engine->setSystemClip(painted & widget.shown);
+            QPainter(this).drawPicture(widget.offset, widget.picture);
+        }
+        engine->setSystemClip(painted);
+    }
 
 private:
-    QPicture m_picture;
+    QList<WidgetPicture> m_widgets;
 };
-
-void recordPicture(QWidget& window, const QString& file)
-{
-    QPicture picture;
-    window.render(&picture);
-    if (!picture.save(file))
-        qFatal("cannot write the picture %s", qPrintable(file));
-}
 
 // Distinct font files that the process has mapped: the faces it actually loaded.
 int mappedFontFiles()
