@@ -4,9 +4,13 @@
 // whole process (application object, platform, fonts, window painted), started anew per iteration,
 // offscreen and, when DISPLAY names an X server, on it. The child measures its own CPU time and peak
 // memory and counts what it built; the parent adds the wall time.
+// A second floor paints exactly the picture of Velmora's main window without Velmora: the window's
+// painting is recorded once per class and platform, and a plain window that replays it is started
+// like the others. Velmora over it is Velmora's own work; it over the one-label window is the cost
+// of showing a full window of Chinese text.
 // A last run opens every window of Velmora for the first time (1000 students) and reports how long
 // each took to paint, then how long the first output (the class as a workbook) took, the output code
-// being loaded with its window. At the end the ratios to the floor are printed.
+// being loaded with its window. At the end the ratios to both floors are printed.
 #include "BenchSupport.h"
 
 #include "store/RecordFile.h"
@@ -17,10 +21,14 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDataStream>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFontInfo>
 #include <QLabel>
+#include <QPaintEngine>
+#include <QPainter>
+#include <QPicture>
 #include <QProcess>
 #include <QSet>
 #include <QTemporaryDir>
@@ -35,6 +43,7 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace {
@@ -50,31 +59,53 @@ struct Totals
 };
 std::map<std::string, Totals> g_totals;
 
+bool platformAvailable(benchmark::State& state, const char* platform)
+{
+    if (std::strcmp(platform, "xcb") == 0 && qEnvironmentVariableIsEmpty("DISPLAY")) {
+        state.SkipWithError("no X server: set DISPLAY");
+        return false;
+    }
+    return true;
+}
+
+QProcessEnvironment childEnvironment(const char* platform)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QString::fromLatin1(platform));
+    return environment;
+}
+
+// Starts the child and waits for it to end; its output, or nothing when it failed.
+std::optional<QByteArray> runChildOnce(const QProcessEnvironment& environment, const QStringList& arguments)
+{
+    QProcess child;
+    child.setProcessEnvironment(environment);
+    child.start(QString::fromLocal8Bit(g_self), arguments);
+    if (!child.waitForFinished(60000) || child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0)
+        return std::nullopt;
+    return child.readAllStandardOutput();
+}
+
 // Runs the child with the given platform until the state stops, adding each child's figures
 // ("name=value" words on its last line of output) as averaged counters.
 void runChild(benchmark::State& state, const std::string& name, const char* platform,
               const QStringList& arguments)
 {
-    if (std::strcmp(platform, "xcb") == 0 && qEnvironmentVariableIsEmpty("DISPLAY")) {
-        state.SkipWithError("no X server: set DISPLAY");
+    if (!platformAvailable(state, platform))
         return;
-    }
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QString::fromLatin1(platform));
+    const QProcessEnvironment environment = childEnvironment(platform);
     Totals& totals = g_totals[name + '/' + platform];
     for (auto _ : state) {
         QElapsedTimer wall;
         wall.start();
-        QProcess child;
-        child.setProcessEnvironment(environment);
-        child.start(QString::fromLocal8Bit(g_self), arguments);
-        if (!child.waitForFinished(60000) || child.exitCode() != 0) {
+        const std::optional<QByteArray> output = runChildOnce(environment, arguments);
+        if (!output) {
             state.SkipWithError("the child process failed");
             return;
         }
         totals.wallMs += static_cast<double>(wall.nsecsElapsed()) / 1e6;
         ++totals.runs;
-        const QList<QByteArray> lines = child.readAllStandardOutput().trimmed().split('\n');
+        const QList<QByteArray> lines = output->trimmed().split('\n');
         for (const QByteArray& word : lines.back().split(' ')) {
             const QList<QByteArray> pair = word.split('=');
             if (pair.size() == 2)
@@ -93,9 +124,14 @@ QString composedClassDir(const QTemporaryDir& dir, int students)
     return dir.path();
 }
 
+std::string labelName(int)
+{
+    return "chineseLabelWindow";
+}
+
 void chineseLabelWindow(benchmark::State& state, const char* platform)
 {
-    runChild(state, "chineseLabelWindow", platform, {QStringLiteral("--child-label")});
+    runChild(state, labelName(0), platform, {QStringLiteral("--child-label")});
 }
 BENCHMARK_CAPTURE(chineseLabelWindow, offscreen, "offscreen")
     ->Unit(benchmark::kMillisecond)
@@ -105,6 +141,25 @@ BENCHMARK_CAPTURE(chineseLabelWindow, xcb, "xcb")
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(10);
+
+// Each start with a class runs with 45 and 1000 students, offscreen and on X.
+#define VELMORA_CLASS_BENCHMARKS(function)                                                                   \
+    BENCHMARK_CAPTURE(function, 45_offscreen, "offscreen", 45)                                               \
+        ->Unit(benchmark::kMillisecond)                                                                      \
+        ->UseRealTime()                                                                                      \
+        ->Iterations(10);                                                                                    \
+    BENCHMARK_CAPTURE(function, 1000_offscreen, "offscreen", BenchSupport::kStudents)                        \
+        ->Unit(benchmark::kMillisecond)                                                                      \
+        ->UseRealTime()                                                                                      \
+        ->Iterations(10);                                                                                    \
+    BENCHMARK_CAPTURE(function, 45_xcb, "xcb", 45)                                                           \
+        ->Unit(benchmark::kMillisecond)                                                                      \
+        ->UseRealTime()                                                                                      \
+        ->Iterations(10);                                                                                    \
+    BENCHMARK_CAPTURE(function, 1000_xcb, "xcb", BenchSupport::kStudents)                                    \
+        ->Unit(benchmark::kMillisecond)                                                                      \
+        ->UseRealTime()                                                                                      \
+        ->Iterations(10);
 
 std::string velmoraName(int students)
 {
@@ -117,22 +172,29 @@ void velmoraWithClass(benchmark::State& state, const char* platform, int student
     runChild(state, velmoraName(students), platform,
              {QStringLiteral("--child-velmora"), composedClassDir(dir, students)});
 }
-BENCHMARK_CAPTURE(velmoraWithClass, 45_offscreen, "offscreen", 45)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->Iterations(10);
-BENCHMARK_CAPTURE(velmoraWithClass, 1000_offscreen, "offscreen", BenchSupport::kStudents)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->Iterations(10);
-BENCHMARK_CAPTURE(velmoraWithClass, 45_xcb, "xcb", 45)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->Iterations(10);
-BENCHMARK_CAPTURE(velmoraWithClass, 1000_xcb, "xcb", BenchSupport::kStudents)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->Iterations(10);
+VELMORA_CLASS_BENCHMARKS(velmoraWithClass)
+
+std::string pictureName(int students)
+{
+    return "pictureOf" + std::to_string(students);
+}
+
+// The picture that Velmora's main window paints with the class, recorded by one start of Velmora on
+// the same platform before the timed starts of a plain window that replays it.
+void pictureWindow(benchmark::State& state, const char* platform, int students)
+{
+    if (!platformAvailable(state, platform))
+        return;
+    QTemporaryDir dir;
+    const QString picture = dir.filePath(QStringLiteral("window.picture"));
+    if (!runChildOnce(childEnvironment(platform),
+                      {QStringLiteral("--child-record-picture"), composedClassDir(dir, students), picture})) {
+        state.SkipWithError("recording the picture failed");
+        return;
+    }
+    runChild(state, pictureName(students), platform, {QStringLiteral("--child-picture"), picture});
+}
+VELMORA_CLASS_BENCHMARKS(pictureWindow)
 
 // The milliseconds from the click on each mode button (and on the wizard's first "选择学生") to the
 // window it opens being painted, in a fresh process.
@@ -173,6 +235,127 @@ void waitUntilPainted(QWidget* widget)
     delete watcher;
 }
 
+// One widget's own painting, where it lies in the window and the part of the window it shows.
+struct WidgetPicture
+{
+    QPoint offset;
+    QRegion shown;
+    QPicture picture;
+};
+
+QDataStream& operator<<(QDataStream& out, const WidgetPicture& widget)
+{
+    return out << widget.offset << widget.shown << widget.picture;
+}
+
+QDataStream& operator>>(QDataStream& in, WidgetPicture& widget)
+{
+    return in >> widget.offset >> widget.shown >> widget.picture;
+}
+
+// A picture replays a text item by laying its text out again from the recorded baseline less the
+// font's ascent in whole pixels, so a text whose ascent has a fraction lands up to half a pixel off
+// and its glyphs a row off. Each recorded baseline is moved by that fraction beforehand.
+void keepTextBaselines(QPicture& picture)
+{
+    // The picture's record numbers, unchanged since Qt 4.
+    constexpr quint8 kDrawTextItem = 21;
+    constexpr quint8 kEnd = 31;
+    QByteArray data(picture.data(), picture.size());
+    QDataStream stream(&data, QIODevice::ReadWrite);
+    quint16 version = 0;
+    stream.skipRawData(6); // tag, checksum
+    stream >> version;
+    stream.setVersion(version);
+    stream.skipRawData(2 + 2 + 16 + 4); // minor version, first record, bounding rectangle, record count
+    for (quint8 command = 0; command != kEnd;) {
+        quint8 shortLength = 0;
+        quint32 length = 0;
+        stream >> command >> shortLength;
+        if (shortLength == 255)
+            stream >> length;
+        else
+            length = shortLength;
+        const qint64 start = stream.device()->pos();
+        if (command == kDrawTextItem) {
+            QPointF baseline;
+            QString text;
+            QFont font;
+            stream >> baseline >> text >> font;
+            stream.device()->seek(start);
+            stream << baseline + QPointF(0, QFontMetrics(font).ascent() - QFontMetricsF(font).ascent());
+        }
+        stream.device()->seek(start + length);
+    }
+    stream.device()->seek(4);
+    stream << qChecksum(QByteArrayView(data).sliced(6));
+    picture.setData(data.constData(), static_cast<uint>(data.size()));
+}
+
+// A window recorded whole into one QPicture loses its children's bounds (the picture keeps no clip
+// of the widget being painted) and replays some of a child's clips at twice its offset.
+// So each visible widget is recorded alone at the origin, in the order the window paints them, with
+// the part of the window it shows.
+void recordWidget(QWidget& widget, QPoint offset, const QRegion& parentShown, QList<WidgetPicture>& widgets)
+{
+    const QRegion shown = parentShown & QRect(offset, widget.size());
+    if (shown.isEmpty())
+        return;
+    WidgetPicture& recorded = widgets.emplace_back(WidgetPicture{offset, shown, QPicture()});
+    widget.render(&recorded.picture, QPoint(), QRegion(),
+                  widget.isWindow() ? QWidget::DrawWindowBackground : QWidget::RenderFlags());
+    keepTextBaselines(recorded.picture);
+    for (QObject* object : widget.children()) {
+        auto* child = qobject_cast<QWidget*>(object);
+        if (child && !child->isWindow() && child->isVisible())
+            recordWidget(*child, offset + child->pos(), shown, widgets);
+    }
+}
+
+void recordPicture(QWidget& window, const QString& path)
+{
+    QList<WidgetPicture> widgets;
+    recordWidget(window, QPoint(), window.rect(), widgets);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        qFatal("cannot write the picture %s", qPrintable(path));
+    QDataStream out(&file);
+    out << window.size() << widgets;
+}
+
+// A plain window that paints a recorded picture and nothing else.
+class PictureWindow : public QWidget
+{
+public:
+    explicit PictureWindow(const QString& path)
+    {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            qFatal("cannot read the picture %s", qPrintable(path));
+        QSize size;
+        QDataStream in(&file);
+        in >> size >> m_widgets;
+        resize(size);
+    }
+
+protected:
+    // Each widget's picture is kept within what it shows by the paint engine's own clip, as the
+    // window's widgets are: a clip on the painter would be lifted by the picture's own restore().
+    void paintEvent(QPaintEvent*) override
+    {
+        QPaintEngine* engine = QPainter(this).paintEngine();
+        const QRegion painted = engine->systemClip();
+        for (const WidgetPicture& widget : m_widgets) {
+            engine->setSystemClip(painted & widget.shown);
+            QPainter(this).drawPicture(widget.offset, widget.picture);
+        }
+        engine->setSystemClip(painted);
+    }
+
+private:
+    QList<WidgetPicture> m_widgets;
+};
+
 // Distinct font files that the process has mapped: the faces it actually loaded.
 int mappedFontFiles()
 {
@@ -190,6 +373,13 @@ int mappedFontFiles()
 
 void printOwnFigures()
 {
+    // Measured before the fonts are counted: asking for a widget's font can load a face that the
+    // window never drew with.
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const double cpuMs = (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
+                         (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
+    const int fontFiles = mappedFontFiles();
     const QWidgetList widgets = QApplication::allWidgets();
     int styleSheets = 0;
     QSet<QString> fonts;
@@ -198,13 +388,9 @@ void printOwnFigures()
         const QFontInfo info(widget->font());
         fonts.insert(QStringLiteral("%1/%2/%3").arg(info.family()).arg(info.weight()).arg(info.pixelSize()));
     }
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    const double cpuMs = (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
-                         (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
     std::printf("cpu_ms=%.1f peak_MiB=%.1f widgets=%lld style_sheets=%d font_files=%d widget_fonts=%lld\n",
                 cpuMs, static_cast<double>(usage.ru_maxrss) / 1024.0, static_cast<long long>(widgets.size()),
-                styleSheets, mappedFontFiles(), static_cast<long long>(fonts.size()));
+                styleSheets, fontFiles, static_cast<long long>(fonts.size()));
 }
 
 // Clicks each button that opens a window and waits until that window is painted.
@@ -269,13 +455,17 @@ int childMain(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Velmora"));
+    const QByteArray mode = argv[1];
     std::unique_ptr<QWidget> window;
-    if (std::strcmp(argv[1], "--child-label") == 0) {
+    if (mode == "--child-label") {
         Fonts::installSubstitutions();
         window = std::make_unique<QWidget>();
         window->resize(824, 563);
         auto* label = new QLabel(QStringLiteral("班主任评语"), window.get());
         label->setFont(Fonts::applicationFont());
+    } else if (mode == "--child-picture") {
+        Fonts::installSubstitutions();
+        window = std::make_unique<PictureWindow>(QString::fromLocal8Bit(argv[2]));
     } else {
         ApplicationLook::install();
         window =
@@ -283,8 +473,10 @@ int childMain(int argc, char** argv)
     }
     window->show();
     waitUntilPainted(window.get());
-    if (std::strcmp(argv[1], "--child-windows") == 0)
+    if (mode == "--child-windows")
         openEveryWindow(static_cast<MainWindow&>(*window));
+    else if (mode == "--child-record-picture")
+        recordPicture(*window, QString::fromLocal8Bit(argv[3]));
     else
         printOwnFigures();
     std::fflush(stdout);
@@ -293,12 +485,12 @@ int childMain(int argc, char** argv)
     std::_Exit(0);
 }
 
-void printRatios()
+void printRatios(const char* floorTitle, std::string (*floorName)(int students))
 {
-    std::printf("\nRatios to the one-label window (wall, cpu_ms, peak_MiB):\n");
+    std::printf("\nRatios of Velmora to %s (wall, cpu_ms, peak_MiB):\n", floorTitle);
     for (const int students : {45, BenchSupport::kStudents}) {
         for (const char* platform : {"offscreen", "xcb"}) {
-            const auto floor = g_totals.find(std::string("chineseLabelWindow/") + platform);
+            const auto floor = g_totals.find(floorName(students) + '/' + platform);
             const auto velmora = g_totals.find(velmoraName(students) + '/' + platform);
             if (floor == g_totals.end() || velmora == g_totals.end() || !floor->second.runs ||
                 !velmora->second.runs)
@@ -324,6 +516,7 @@ int main(int argc, char** argv)
     g_self = argv[0];
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
-    printRatios();
+    printRatios("the one-label window", labelName);
+    printRatios("the window that replays its picture", pictureName);
     return 0;
 }
