@@ -461,7 +461,7 @@ TEST_F(MainWindowTest, emblemTitleSitsWhereTheBoldFaceDrawsItAtEveryHeight)
             ASSERT_LT(height, 129);
         }
         const QImage drawn = emblem->grab().toImage();
-        // The same title set in the bold face, on a dark ground, as the emblem once drew it.
+        // The title set in the bold face on a dark ground: its ink is where the outline's must be.
         const qreal scale = std::min(1.0, height / 129.0);
         QImage expected(drawn.size(), QImage::Format_RGB32);
         expected.fill(Qt::black);
