@@ -468,8 +468,10 @@ int childMain(int argc, char** argv)
         window = std::make_unique<PictureWindow>(QString::fromLocal8Bit(argv[2]));
     } else {
         ApplicationLook::install();
+        // The class is the data folder; what Velmora ships (the template database) is beside the
+        // program, as for a class kept in the teacher's own folder.
         window =
-            std::make_unique<MainWindow>(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[2]));
+            std::make_unique<MainWindow>(QString::fromLocal8Bit(argv[2]), QApplication::applicationDirPath());
     }
     window->show();
     waitUntilPainted(window.get());
