@@ -269,6 +269,11 @@ QStringList IniDocument::values(QStringView section, const QStringList& keys) co
         return true;
     });
     QStringList found;
+    if (rawValues.isEmpty()) {
+        // A section the class does not use (numbers, genders) costs no encoding of every name.
+        found.resize(keys.size());
+        return found;
+    }
     found.reserve(keys.size());
     for (const QString& key : keys) {
         const auto raw = rawValues.constFind(foldCase(TextCodec::encode(key)));

@@ -55,6 +55,10 @@ TEST(IniDocument, readsByTheDialectRules)
     for (const ReadCase& c : cases) {
         const IniDocument document(gbk(c.file));
         EXPECT_EQ(document.value(c.section, c.key), c.expected) << c.what;
+        // Reading many keys in one pass follows the same rules, one answer per key asked.
+        EXPECT_EQ(document.values(c.section, {c.key, QStringLiteral("另一个"), c.key}),
+                  (QStringList{c.expected, QString(), c.expected}))
+            << c.what;
     }
 }
 
