@@ -15,9 +15,14 @@ const QString kContent = QStringLiteral("content.xml");
 // Far more than a work document holds; a member past it is no document of ours.
 constexpr qint64 kMaxMemberBytes = 64 * 1024 * 1024;
 
+QString cannotWrite(const QString& reason)
+{
+    return QStringLiteral("无法写出 OpenDocument 文档：%1").arg(reason);
+}
+
 [[noreturn]] void fail(const QString& reason)
 {
-    throw VelmoraError(QStringLiteral("无法写出 OpenDocument 文档：%1").arg(reason));
+    throw VelmoraError(cannotWrite(reason));
 }
 
 // Every style:text-properties element also gets the Asian twin of each Latin property it sets.
@@ -57,7 +62,7 @@ namespace OpenDocumentText {
 
 QByteArray withAsianText(const QByteArray& package)
 {
-    const QString damaged = QStringLiteral("无法写出 OpenDocument 文档：文档包已损坏");
+    const QString damaged = cannotWrite(QStringLiteral("文档包已损坏"));
     const ZipReader reader(package, damaged);
     if (!reader.names().contains(kContent))
         fail(QStringLiteral("文档包中没有 content.xml"));
