@@ -1,11 +1,11 @@
 #include "BenchSupport.h"
 
 #include "engine/Composer.h"
-#include "store/CommentLibraries.h"
-#include "store/IniDocument.h"
-#include "store/NameList.h"
-#include "store/RecordFile.h"
-#include "store/SchoolStage.h"
+#include "store/format/IniDocument.h"
+#include "store/library/CommentLibraries.h"
+#include "store/record/NameList.h"
+#include "store/record/RecordFile.h"
+#include "store/record/SchoolStage.h"
 
 #include <QDir>
 #include <QFile>

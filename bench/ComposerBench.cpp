@@ -3,8 +3,8 @@
 #include "BenchSupport.h"
 
 #include "engine/Composer.h"
-#include "store/CommentLibraries.h"
-#include "store/RecordFile.h"
+#include "store/library/CommentLibraries.h"
+#include "store/record/RecordFile.h"
 
 #include <QTemporaryDir>
 

@@ -6,8 +6,8 @@
 // the same run. The argument is the class size.
 #include "BenchSupport.h"
 
-#include "store/AtomicFile.h"
-#include "store/RecordFile.h"
+#include "store/folder/AtomicFile.h"
+#include "store/record/RecordFile.h"
 #include "ui/common/ApplicationLook.h"
 #include "ui/main/MainWindow.h"
 

@@ -6,7 +6,7 @@
 #include "output/CommentSheet.h"
 #include "output/HandbookStrips.h"
 #include "output/OutputFormat.h"
-#include "store/RecordFile.h"
+#include "store/record/RecordFile.h"
 #include "ui/common/Fonts.h"
 
 #include <QFileInfo>

@@ -4,8 +4,8 @@
 // write of the same bytes. The argument is the class size.
 #include "BenchSupport.h"
 
-#include "store/AtomicFile.h"
-#include "store/RecordFile.h"
+#include "store/folder/AtomicFile.h"
+#include "store/record/RecordFile.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>

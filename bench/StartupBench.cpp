@@ -13,7 +13,7 @@
 // being loaded with its window. At the end the ratios to both floors are printed.
 #include "BenchSupport.h"
 
-#include "store/RecordFile.h"
+#include "store/record/RecordFile.h"
 #include "ui/common/ApplicationLook.h"
 #include "ui/common/Dialogs.h"
 #include "ui/common/Fonts.h"

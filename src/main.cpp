@@ -2,7 +2,7 @@
 #include "platform/CommandLine.h"
 #include "platform/SingleInstance.h"
 #include "platform/TerminationRequests.h"
-#include "store/DataLocation.h"
+#include "store/folder/DataLocation.h"
 #include "ui/common/ApplicationLook.h"
 #include "ui/common/Dialogs.h"
 #include "ui/common/UiGuard.h"

@@ -1,10 +1,10 @@
 // Prints a composed class of 45 for every school stage, with 亮点 notes for some students, as the
 // teacher would read them before signing: `sample_comments <data folder> [seed]`.
 #include "engine/Composer.h"
-#include "store/Comment.h"
-#include "store/CommentLibraries.h"
-#include "store/NameList.h"
-#include "store/SchoolStage.h"
+#include "store/library/CommentLibraries.h"
+#include "store/record/Comment.h"
+#include "store/record/NameList.h"
+#include "store/record/SchoolStage.h"
 
 #include <QCoreApplication>
 #include <QTextStream>

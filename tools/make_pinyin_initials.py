@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes src/store/PinyinInitialsTable.inc: the initial letter of each common hanzi's pinyin.
+"""Writes src/store/library/PinyinInitialsTable.inc: the initial letter of each common hanzi's pinyin.
 
 The 3755 common hanzi of GB2312 (rows 16-55) are ordered by their pinyin, so the first hanzi of each
 initial is enough to give every one of them its initial; Python's own gb2312 codec does the rest.
@@ -63,7 +63,7 @@ def main():
     for letter, chars in by_initial.items():
         lines.append(f'    {{\'{letter}\', u"{"".join(chars)}"}},')
     lines.append("};")
-    target = pathlib.Path(__file__).resolve().parent.parent / "src/store/PinyinInitialsTable.inc"
+    target = pathlib.Path(__file__).resolve().parent.parent / "src/store/library/PinyinInitialsTable.inc"
     target.write_text("\n".join(lines) + "\n", encoding="utf-8")
 
 

@@ -1,7 +1,7 @@
 #include "docgen/DocumentExport.h"
 
-#include "store/OpenDocumentText.h"
 #include "store/VelmoraError.h"
+#include "store/format/OpenDocumentText.h"
 
 #include <QBuffer>
 #include <QFileInfo>

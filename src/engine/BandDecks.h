@@ -1,6 +1,6 @@
 #pragma once
 
-#include "store/Category.h"
+#include "store/library/Category.h"
 
 #include <QHash>
 

@@ -3,14 +3,14 @@
 #include "engine/BandDecks.h"
 #include "engine/LibraryCheck.h"
 
-#include "store/Comment.h"
-#include "store/CommentLibraries.h"
-#include "store/NameList.h"
-#include "store/RecordBackup.h"
-#include "store/RecordFile.h"
-#include "store/SentenceBands.h"
-#include "store/TermArchive.h"
 #include "store/VelmoraError.h"
+#include "store/folder/RecordBackup.h"
+#include "store/folder/TermArchive.h"
+#include "store/library/CommentLibraries.h"
+#include "store/library/SentenceBands.h"
+#include "store/record/Comment.h"
+#include "store/record/NameList.h"
+#include "store/record/RecordFile.h"
 
 #include <QHash>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "store/Category.h"
-#include "store/IniDocument.h"
-#include "store/SchoolStage.h"
+#include "store/format/IniDocument.h"
+#include "store/library/Category.h"
+#include "store/record/SchoolStage.h"
 
 #include <QHash>
 #include <QSet>

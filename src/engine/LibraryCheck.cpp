@@ -1,8 +1,8 @@
 #include "engine/LibraryCheck.h"
 
-#include "store/CommentLibraries.h"
-#include "store/RecordFile.h"
 #include "store/VelmoraError.h"
+#include "store/library/CommentLibraries.h"
+#include "store/record/RecordFile.h"
 
 #include <QCryptographicHash>
 

@@ -1,6 +1,6 @@
 #include "engine/SetOverview.h"
 
-#include "store/NameList.h"
+#include "store/record/NameList.h"
 
 #include <QSet>
 

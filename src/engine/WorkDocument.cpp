@@ -1,8 +1,8 @@
 #include "engine/WorkDocument.h"
 
-#include "store/AtomicFile.h"
-#include "store/TextCodec.h"
 #include "store/VelmoraError.h"
+#include "store/folder/AtomicFile.h"
+#include "store/format/TextCodec.h"
 
 #include <QRandomGenerator>
 #include <QRegularExpression>

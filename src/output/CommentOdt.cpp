@@ -1,8 +1,8 @@
 #include "output/CommentOdt.h"
 
 #include "output/CommentSheet.h"
-#include "store/Comment.h"
-#include "store/StoredZip.h"
+#include "store/format/StoredZip.h"
+#include "store/record/Comment.h"
 
 #include <QXmlStreamWriter>
 

@@ -1,8 +1,8 @@
 #include "output/CommentSheet.h"
 
-#include "store/Comment.h"
-#include "store/RecordFile.h"
-#include "store/Roster.h"
+#include "store/record/Comment.h"
+#include "store/record/RecordFile.h"
+#include "store/record/Roster.h"
 
 #include <algorithm>
 

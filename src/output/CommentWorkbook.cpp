@@ -1,8 +1,8 @@
 #include "output/CommentWorkbook.h"
 
 #include "output/CommentSheet.h"
-#include "store/Comment.h"
 #include "store/VelmoraError.h"
+#include "store/record/Comment.h"
 
 #include <QFile>
 #include <QFileInfo>

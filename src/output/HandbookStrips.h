@@ -1,6 +1,6 @@
 #pragma once
 
-#include "store/PrintLayout.h"
+#include "store/record/PrintLayout.h"
 
 #include <QByteArray>
 #include <QList>

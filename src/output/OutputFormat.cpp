@@ -4,7 +4,7 @@
 #include "output/CommentText.h"
 #include "output/CommentWorkbook.h"
 #include "output/HandbookStrips.h"
-#include "store/AtomicFile.h"
+#include "store/folder/AtomicFile.h"
 
 #include <QFileInfo>
 

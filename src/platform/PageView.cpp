@@ -1,6 +1,6 @@
 #include "platform/PageView.h"
 
-#include "store/TextCodec.h"
+#include "store/format/TextCodec.h"
 
 #include <QFile>
 

@@ -2,11 +2,11 @@
 
 #include "engine/BandDecks.h"
 
-#include "store/CommentLibraries.h"
-#include "store/NameList.h"
-#include "store/RecordFile.h"
-#include "store/TermArchive.h"
 #include "store/VelmoraError.h"
+#include "store/folder/TermArchive.h"
+#include "store/library/CommentLibraries.h"
+#include "store/record/NameList.h"
+#include "store/record/RecordFile.h"
 
 #include "support/TestSupport.h"
 

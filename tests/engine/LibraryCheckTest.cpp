@@ -1,7 +1,7 @@
 #include "engine/LibraryCheck.h"
 
-#include "store/CommentLibraries.h"
-#include "store/RecordFile.h"
+#include "store/library/CommentLibraries.h"
+#include "store/record/RecordFile.h"
 
 #include "support/TestSupport.h"
 

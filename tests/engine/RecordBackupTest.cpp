@@ -1,4 +1,4 @@
-#include "store/RecordBackup.h"
+#include "store/folder/RecordBackup.h"
 
 #include "support/TestSupport.h"
 

@@ -1,9 +1,9 @@
 #include "engine/Composer.h"
 
-#include "store/Comment.h"
-#include "store/CommentLibraries.h"
-#include "store/NameList.h"
-#include "store/SentenceBands.h"
+#include "store/library/CommentLibraries.h"
+#include "store/library/SentenceBands.h"
+#include "store/record/Comment.h"
+#include "store/record/NameList.h"
 
 #include <QHash>
 #include <QRegularExpression>

@@ -3,9 +3,9 @@
 // platform, and ended the way a desktop session ends a program that is still open, with SIGTERM,
 // which Velmora takes as a regular close.
 #include "VelmoraBuildInfo.h"
-#include "store/CommentLibraries.h"
-#include "store/NameList.h"
-#include "store/RecordFile.h"
+#include "store/library/CommentLibraries.h"
+#include "store/record/NameList.h"
+#include "store/record/RecordFile.h"
 
 #include "support/TestSupport.h"
 

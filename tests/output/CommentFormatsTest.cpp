@@ -3,9 +3,9 @@
 #include "output/CommentSheet.h"
 #include "output/HandbookStrips.h"
 #include "output/OutputFormat.h"
-#include "store/AtomicFile.h"
-#include "store/RecordFile.h"
 #include "store/VelmoraError.h"
+#include "store/folder/AtomicFile.h"
+#include "store/record/RecordFile.h"
 #include "ui/common/Fonts.h"
 
 #include <QDir>

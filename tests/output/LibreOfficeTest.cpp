@@ -3,7 +3,7 @@
 #include "output/CommentSheet.h"
 #include "output/HandbookStrips.h"
 #include "output/OutputFormat.h"
-#include "store/RecordFile.h"
+#include "store/record/RecordFile.h"
 
 #include <QDir>
 #include <QProcess>

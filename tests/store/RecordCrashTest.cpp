@@ -1,4 +1,4 @@
-#include "store/RecordFile.h"
+#include "store/record/RecordFile.h"
 
 #include "support/TestSupport.h"
 

@@ -1,6 +1,6 @@
 // Writes ever-new values of one key into a record file, as fast as it can, until it is killed.
 // Each value carries its own sequence number twice, so a torn value can be recognised.
-#include "store/RecordFile.h"
+#include "store/record/RecordFile.h"
 
 #include <QCoreApplication>
 #include <QStringList>

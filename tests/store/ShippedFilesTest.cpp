@@ -1,6 +1,6 @@
-#include "store/CommentLibraries.h"
-#include "store/IniDocument.h"
-#include "store/NameList.h"
+#include "store/format/IniDocument.h"
+#include "store/library/CommentLibraries.h"
+#include "store/record/NameList.h"
 
 #include "support/TestSupport.h"
 

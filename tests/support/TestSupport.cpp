@@ -1,7 +1,7 @@
 #include "TestSupport.h"
 
-#include "store/Category.h"
-#include "store/TextCodec.h"
+#include "store/format/TextCodec.h"
+#include "store/library/Category.h"
 
 #include <QDir>
 #include <QFile>

@@ -6,8 +6,8 @@
 
 #include <QDir>
 
-#include "store/Category.h"
-#include "store/RecordFile.h"
+#include "store/library/Category.h"
+#include "store/record/RecordFile.h"
 #include "ui/common/Dialogs.h"
 
 #include <QTabBar>

@@ -2,8 +2,8 @@
 
 #include "output/CommentSheet.h"
 #include "output/StripPages.h"
-#include "store/Comment.h"
 #include "store/VelmoraError.h"
+#include "store/record/Comment.h"
 
 #include <QBuffer>
 #include <QFont>

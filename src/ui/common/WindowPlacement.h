@@ -1,6 +1,6 @@
 #pragma once
 
-#include "store/ViewSettings.h"
+#include "store/folder/ViewSettings.h"
 
 #include <QObject>
 #include <QSize>

@@ -1,7 +1,7 @@
 #include "ui/main/ArchiveWindow.h"
 
-#include "store/NameList.h"
-#include "store/TermArchive.h"
+#include "store/folder/TermArchive.h"
+#include "store/record/NameList.h"
 
 #include <QComboBox>
 #include <QDateTime>

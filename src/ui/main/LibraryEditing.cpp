@@ -1,7 +1,7 @@
 #include "ui/main/LibraryEditing.h"
 
-#include "store/CommentLibraries.h"
-#include "store/SentenceBands.h"
+#include "store/library/CommentLibraries.h"
+#include "store/library/SentenceBands.h"
 #include "ui/common/Dialogs.h"
 #include "ui/common/UiGuard.h"
 

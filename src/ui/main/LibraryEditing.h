@@ -1,7 +1,7 @@
 #pragma once
 
-#include "store/Category.h"
-#include "store/LibraryEditor.h"
+#include "store/library/Category.h"
+#include "store/library/LibraryEditor.h"
 
 #include <QObject>
 

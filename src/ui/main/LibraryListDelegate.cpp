@@ -1,6 +1,6 @@
 #include "ui/main/LibraryListDelegate.h"
 
-#include "store/SentenceBands.h"
+#include "store/library/SentenceBands.h"
 
 #include <QApplication>
 #include <QListWidget>

@@ -1,6 +1,6 @@
 #include "ui/main/LibrarySearchBox.h"
 
-#include "store/SentenceSearch.h"
+#include "store/library/SentenceSearch.h"
 
 #include <QKeyEvent>
 #include <QListWidget>

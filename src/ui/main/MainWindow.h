@@ -1,12 +1,12 @@
 #pragma once
 
-#include "store/CommentLibraries.h"
-#include "store/RecordFile.h"
-#include "store/SchoolStage.h"
-#include "store/SentenceUsage.h"
-#include "store/Student.h"
-#include "store/StudentNotes.h"
-#include "store/ViewSettings.h"
+#include "store/folder/ViewSettings.h"
+#include "store/library/CommentLibraries.h"
+#include "store/library/SentenceUsage.h"
+#include "store/record/RecordFile.h"
+#include "store/record/SchoolStage.h"
+#include "store/record/Student.h"
+#include "store/record/StudentNotes.h"
 
 #include <QHash>
 #include <QWidget>

@@ -1,6 +1,6 @@
 #include "ui/main/NotesPanel.h"
 
-#include "store/StudentNotes.h"
+#include "store/record/StudentNotes.h"
 #include "ui/common/Fonts.h"
 #include "ui/common/Palettes.h"
 #include "ui/common/UiGuard.h"

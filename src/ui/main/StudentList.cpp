@@ -1,6 +1,6 @@
 #include "ui/main/StudentList.h"
 
-#include "store/PinyinInitials.h"
+#include "store/library/PinyinInitials.h"
 
 #include <QApplication>
 #include <QHelpEvent>

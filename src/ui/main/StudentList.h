@@ -1,6 +1,6 @@
 #pragma once
 
-#include "store/SchoolStage.h"
+#include "store/record/SchoolStage.h"
 #include "ui/common/SelectionKeepingList.h"
 
 #include <QElapsedTimer>

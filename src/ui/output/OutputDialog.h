@@ -1,6 +1,6 @@
 #pragma once
 
-#include "store/RecordFile.h"
+#include "store/record/RecordFile.h"
 #include "ui/main/OutputWindow.h"
 
 #include <functional>

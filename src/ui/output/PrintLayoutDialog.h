@@ -1,7 +1,7 @@
 #pragma once
 
-#include "store/PrintLayout.h"
-#include "store/RecordFile.h"
+#include "store/record/PrintLayout.h"
+#include "store/record/RecordFile.h"
 
 #include <QDialog>
 

@@ -1,9 +1,9 @@
 #include "ui/roster/RosterDialog.h"
 
-#include "store/NameList.h"
-#include "store/RecordFile.h"
-#include "store/Roster.h"
-#include "store/RosterImport.h"
+#include "store/format/RosterImport.h"
+#include "store/record/NameList.h"
+#include "store/record/RecordFile.h"
+#include "store/record/Roster.h"
 #include "ui/common/Dialogs.h"
 #include "ui/common/DrawnIcon.h"
 #include "ui/common/Fonts.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "store/Student.h"
+#include "store/record/Student.h"
 
 #include <QDialog>
 

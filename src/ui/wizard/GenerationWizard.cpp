@@ -1,7 +1,7 @@
 #include "ui/wizard/GenerationWizard.h"
 
 #include "engine/SetOverview.h"
-#include "store/RecordFile.h"
+#include "store/record/RecordFile.h"
 #include "ui/common/Dialogs.h"
 #include "ui/common/DrawnIcon.h"
 #include "ui/common/Fonts.h"

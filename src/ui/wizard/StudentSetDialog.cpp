@@ -1,8 +1,8 @@
 #include "ui/wizard/StudentSetDialog.h"
 
 #include "engine/SetOverview.h"
-#include "store/NameList.h"
-#include "store/RecordFile.h"
+#include "store/record/NameList.h"
+#include "store/record/RecordFile.h"
 #include "ui/common/DialogPanels.h"
 #include "ui/common/Dialogs.h"
 #include "ui/common/DrawnIcon.h"

@@ -1,7 +1,7 @@
 #include "support/TestSupport.h"
 #include "support/WindowFixture.h"
 
-#include "store/CommentLibraries.h"
+#include "store/library/CommentLibraries.h"
 #include "ui/common/Dialogs.h"
 #include "ui/main/LibraryListDelegate.h"
 

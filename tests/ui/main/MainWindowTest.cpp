@@ -2,7 +2,7 @@
 #include "support/WindowFixture.h"
 
 #include "VelmoraBuildInfo.h"
-#include "store/CommentLibraries.h"
+#include "store/library/CommentLibraries.h"
 #include "ui/common/Dialogs.h"
 #include "ui/common/Fonts.h"
 #include "ui/common/UiGuard.h"

@@ -1,7 +1,7 @@
 #include "support/TestSupport.h"
 #include "support/WindowFixture.h"
 
-#include "store/TermArchive.h"
+#include "store/folder/TermArchive.h"
 #include "ui/common/Dialogs.h"
 
 #include <QDialog>

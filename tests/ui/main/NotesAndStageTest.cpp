@@ -1,7 +1,7 @@
 #include "support/TestSupport.h"
 #include "support/WindowFixture.h"
 
-#include "store/Comment.h"
+#include "store/record/Comment.h"
 #include "ui/common/Dialogs.h"
 #include "ui/main/StudentList.h"
 #include "ui/wizard/GenerationWizard.h"

@@ -1,7 +1,7 @@
 #include "support/TestSupport.h"
 #include "support/WindowFixture.h"
 
-#include "store/ViewSettings.h"
+#include "store/folder/ViewSettings.h"
 #include "ui/common/Dialogs.h"
 #include "ui/wizard/GenerationWizard.h"
 

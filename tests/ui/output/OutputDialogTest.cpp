@@ -2,8 +2,8 @@
 #include "support/WindowFixture.h"
 
 #include "output/OutputFormat.h"
-#include "store/PrintLayout.h"
-#include "store/RecordFile.h"
+#include "store/record/PrintLayout.h"
+#include "store/record/RecordFile.h"
 #include "ui/common/Dialogs.h"
 
 #include <QApplication>

@@ -2,8 +2,8 @@
 #include "support/WindowFixture.h"
 
 #include "output/OutputFormat.h"
-#include "store/NameList.h"
-#include "store/XlsxSheet.h"
+#include "store/format/XlsxSheet.h"
+#include "store/record/NameList.h"
 #include "ui/common/Dialogs.h"
 #include "ui/roster/RosterDialog.h"
 

@@ -1,0 +1,34 @@
+#include "store/record/Comment.h"
+
+namespace Comment {
+
+QString namePrefix(const QString& name)
+{
+    return name + kNamePrefixColon;
+}
+
+QString displayText(const QString& name, const QString& stored)
+{
+    if (stored.startsWith(name) || stored.startsWith(namePrefix(name), Qt::CaseInsensitive))
+        return stored;
+    return namePrefix(name) + stored;
+}
+
+QStringView body(const QString& name, QStringView text)
+{
+    if (!name.isEmpty() && text.startsWith(namePrefix(name)))
+        return text.sliced(name.size() + kNamePrefixColon.size());
+    return text;
+}
+
+int characterCount(QStringView text)
+{
+    int count = 0;
+    for (const QChar c : text) {
+        if (c != u'\n' && c != u'\r' && !c.isLowSurrogate())
+            ++count;
+    }
+    return count;
+}
+
+} // namespace Comment

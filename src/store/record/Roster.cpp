@@ -1,0 +1,250 @@
+#include "store/record/Roster.h"
+
+#include "store/VelmoraError.h"
+#include "store/format/IniDocument.h"
+#include "store/format/RosterImport.h"
+#include "store/record/Comment.h"
+#include "store/record/NameList.h"
+#include "store/record/RecordFile.h"
+#include "store/record/StudentNotes.h"
+
+#include <QFileInfo>
+#include <QSet>
+
+#include <algorithm>
+#include <tuple>
+
+namespace {
+
+QList<QStringView> piecesBetween(QStringView text, QStringView separators)
+{
+    QList<QStringView> pieces;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i <= text.size(); ++i) {
+        if (i == text.size() || separators.contains(text[i])) {
+            pieces.append(text.sliced(start, i - start));
+            start = i + 1;
+        }
+    }
+    return pieces;
+}
+
+bool isDigitsOnly(QStringView text)
+{
+    return std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.isDigit(); });
+}
+
+bool isListed(const QStringList& listed, QStringView name)
+{
+    return std::any_of(listed.cbegin(), listed.cend(),
+                       [&](const QString& entry) { return NameList::sameName(entry, name); });
+}
+
+} // namespace
+
+namespace Roster {
+
+NameBoxNames fromNameBox(QStringView text)
+{
+    NameBoxNames result;
+    const bool pastedRows = text.contains(u'\n') || text.contains(u'\r');
+    result.pasted = pastedRows || text.contains(u'\t');
+    if (!result.pasted) {
+        for (const QStringView piece : piecesBetween(text, u" ")) {
+            if (!piece.isEmpty())
+                result.students.append({piece.toString(), {}, {}});
+        }
+    } else if (!pastedRows) {
+        // A row of cells copied across: every cell is a name.
+        for (const QStringView cell : piecesBetween(text, u"\t")) {
+            if (const QStringView name = RosterImport::trimmed(cell); !name.isEmpty())
+                result.students.append({name.toString(), {}, {}});
+        }
+    } else {
+        const RosterImport::Result table = RosterImport::fromTable(RosterImport::csvTable(text, u'\t'));
+        result.students = table.students;
+        result.unreadRows = table.unreadRows;
+    }
+    return result;
+}
+
+bool hasInnerBlanks(QStringView name)
+{
+    return std::any_of(name.cbegin(), name.cend(), [](QChar c) { return c.isSpace(); });
+}
+
+Students withoutInnerBlanks(Students students)
+{
+    for (Student& student : students)
+        student.name.removeIf([](QChar c) { return c.isSpace(); });
+    return students;
+}
+
+KeyCheck checkKeys(const QStringList& names)
+{
+    KeyCheck check;
+    for (const QString& name : names)
+        (IniDocument::isUsableKey(name) ? check.usable : check.refused).append(name);
+    return check;
+}
+
+QString distinctEntry(const QString& name, const QString& number, const QStringList& listed)
+{
+    if (!isListed(listed, name))
+        return name;
+    if (!number.isEmpty()) {
+        const QString withNumber = QStringLiteral("%1(%2)").arg(name, number);
+        if (!isListed(listed, withNumber))
+            return withNumber;
+    }
+    for (int n = 2;; ++n) {
+        const QString numbered = QStringLiteral("%1(%2)").arg(name).arg(n);
+        if (!isListed(listed, numbered))
+            return numbered;
+    }
+}
+
+QStringList repeatedNames(const QStringList& listed, const Students& incoming)
+{
+    QStringList seen = listed;
+    QStringList repeated;
+    for (const Student& student : incoming) {
+        if (isListed(seen, student.name)) {
+            if (!isListed(repeated, student.name))
+                repeated.append(student.name);
+        } else {
+            seen.append(student.name);
+        }
+    }
+    return repeated;
+}
+
+Students withDistinctEntries(const QStringList& listed, const Students& incoming, bool keepRepeats)
+{
+    QStringList taken = listed;
+    Students ready;
+    for (Student student : incoming) {
+        if (isListed(taken, student.name)) {
+            if (!keepRepeats)
+                continue;
+            student.name = distinctEntry(student.name, student.number, taken);
+        }
+        taken.append(student.name);
+        ready.append(student);
+    }
+    return ready;
+}
+
+QStringList entries(const Students& students)
+{
+    QStringList names;
+    for (const Student& student : students)
+        names.append(student.name);
+    return names;
+}
+
+QString entryProblem(const QString& entry, const QStringList& others)
+{
+    if (entry.isEmpty())
+        return QStringLiteral("姓名不能为空");
+    if (entry.contains(u' '))
+        return QStringLiteral("“%1”含有空格，会在下次启动时变成两个学生").arg(entry);
+    if (!IniDocument::isUsableKey(entry))
+        return QStringLiteral("“%1”不能作为姓名：姓名不能含有“=”或换行，也不能以“[”开头").arg(entry);
+    if (isListed(others, entry))
+        return QStringLiteral("名单中已经有“%1”，同名的学生需要不同的名称").arg(entry);
+    return {};
+}
+
+Students sortedByNumber(Students students)
+{
+    // Digits compare as numbers ("9" before "10", "007" as 7); other 学号 as text after them.
+    const auto key = [](const QString& number) {
+        QStringView digits(number);
+        while (digits.size() > 1 && digits.front() == u'0')
+            digits = digits.sliced(1);
+        return std::tuple(!isDigitsOnly(number), isDigitsOnly(number) ? digits.size() : 0, digits);
+    };
+    std::stable_sort(students.begin(), students.end(), [&](const Student& a, const Student& b) {
+        if (a.number.isEmpty() || b.number.isEmpty())
+            return !a.number.isEmpty() && b.number.isEmpty();
+        return key(a.number) < key(b.number);
+    });
+    return students;
+}
+
+Students details(const IniDocument& record, const QStringList& names)
+{
+    const QStringList numbers = record.values(RecordFile::kNumberSection, names);
+    const QStringList genders = record.values(RecordFile::kGenderSection, names);
+    Students students;
+    for (qsizetype i = 0; i < names.size(); ++i)
+        students.append({names[i], numbers[i], genders[i]});
+    return students;
+}
+
+void store(const RecordFile& recordFile, const Students& students, const QList<Rename>& renames)
+{
+    if (students.size() > NameList::kMaxNames) {
+        throw VelmoraError(QStringLiteral("名单共有 %1 个姓名，超过了 %2 个的上限，没有保存。"
+                                          "请删去多余的姓名后再确认")
+                               .arg(students.size())
+                               .arg(NameList::kMaxNames));
+    }
+    const QStringList names = entries(students);
+    if (const QStringList twice = repeatedNames({}, students); !twice.isEmpty()) {
+        throw VelmoraError(QStringLiteral("名单中“%1”出现了不止一次，没有保存。同名的学生需要不同的名称，"
+                                          "请双击其中一个改名后再确认")
+                               .arg(twice.first()));
+    }
+    const IniDocument record = recordFile.loadForUpdate();
+    const Students stored = details(record, names);
+
+    // A renamed entry is left empty unless another rename moves a student onto it.
+    QSet<QString> targets;
+    for (const Rename& rename : renames)
+        targets.insert(NameList::foldName(rename.to));
+    QList<IniDocument::Entry> comments;
+    QList<IniDocument::Entry> numberEntries;
+    QList<IniDocument::Entry> genderEntries;
+    for (const Rename& rename : renames) {
+        const QString from = NameList::foldName(rename.from);
+        const QString comment = record.value(RecordFile::kCommentSection, rename.from);
+        if (!targets.contains(from)) {
+            if (!comment.isEmpty())
+                comments.append({rename.from, QString()});
+            const Student old = details(record, {rename.from}).front();
+            if (!old.number.isEmpty())
+                numberEntries.append({rename.from, QString()});
+            if (!old.gender.isEmpty())
+                genderEntries.append({rename.from, QString()});
+        }
+        if (!comment.isEmpty())
+            comments.append(
+                {rename.to, Comment::namePrefix(rename.to) + Comment::body(rename.from, comment).toString()});
+    }
+    // A student's 学号 and 性别 are written when known or when they replace a stored one; a class
+    // without any leaves the file as it was.
+    for (qsizetype i = 0; i < students.size(); ++i) {
+        const Student& student = students[i];
+        if (!student.number.isEmpty() || !stored[i].number.isEmpty())
+            numberEntries.append({student.name, student.number});
+        if (!student.gender.isEmpty() || !stored[i].gender.isEmpty())
+            genderEntries.append({student.name, student.gender});
+    }
+    // Sections without entries are left alone.
+    const QList<RecordFile::SectionEntries> sections{
+        {RecordFile::kRosterSection, {{RecordFile::kRosterKey, NameList::joinRoster(names)}}},
+        {RecordFile::kCommentSection, comments},
+        {RecordFile::kNumberSection, numberEntries},
+        {RecordFile::kGenderSection, genderEntries},
+    };
+    recordFile.write(sections);
+    // The notes beside the record file follow a renamed student as the comment does.
+    QList<StudentNotes::Renaming> noteRenames;
+    for (const Rename& rename : renames)
+        noteRenames.append({rename.from, rename.to});
+    StudentNotes::inDirectory(QFileInfo(recordFile.path()).absolutePath()).rename(noteRenames);
+}
+
+} // namespace Roster

@@ -1,0 +1,66 @@
+#include "store/record/SchoolStage.h"
+
+#include "store/VelmoraError.h"
+
+#include <QDir>
+#include <QRegularExpression>
+
+namespace {
+
+QString lengthKey(SchoolStage stage)
+{
+    return QStringLiteral("zishu.") + schoolStageInfo(stage).key;
+}
+
+} // namespace
+
+const SchoolStageInfo& schoolStageInfo(SchoolStage stage)
+{
+    static const std::array<SchoolStageInfo, kAllSchoolStages.size()> infos = {{
+        {QStringLiteral("小学低年级"), QStringLiteral("xiaoxuedi"), QStringLiteral("xiaoxue"), {80, 130}},
+        {QStringLiteral("小学中高年级"), QStringLiteral("xiaoxuegao"), QStringLiteral("xiaoxue"), {120, 180}},
+        {QStringLiteral("初中"), QStringLiteral("chuzhong"), QString(), {150, 220}},
+        {QStringLiteral("高中"), QStringLiteral("gaozhong"), QStringLiteral("gaozhong"), {170, 250}},
+    }};
+    return infos[static_cast<std::size_t>(stage)];
+}
+
+SchoolStage CompositionSettings::stage() const
+{
+    const QString stored = m_recordFile.read(kSection, kStageKey);
+    for (const SchoolStage stage : kAllSchoolStages) {
+        if (schoolStageInfo(stage).key == stored)
+            return stage;
+    }
+    return SchoolStage::Junior;
+}
+
+void CompositionSettings::setStage(SchoolStage stage) const
+{
+    m_recordFile.write(kSection, kStageKey, schoolStageInfo(stage).key);
+}
+
+LengthRange CompositionSettings::lengthTarget(SchoolStage stage) const
+{
+    static const QRegularExpression pattern(QStringLiteral("^(\\d{1,4})-(\\d{1,4})$"));
+    const QRegularExpressionMatch match = pattern.match(m_recordFile.read(kSection, lengthKey(stage)));
+    if (match.hasMatch()) {
+        const LengthRange range{match.captured(1).toInt(), match.captured(2).toInt()};
+        if (range.isValid())
+            return range;
+    }
+    return schoolStageInfo(stage).defaultLength;
+}
+
+void CompositionSettings::setLengthTarget(SchoolStage stage, LengthRange range) const
+{
+    if (!range.isValid())
+        throw VelmoraError(QStringLiteral("字数范围须是两个正整数，前一个不大于后一个"));
+    m_recordFile.write(kSection, lengthKey(stage), QStringLiteral("%1-%2").arg(range.min).arg(range.max));
+}
+
+QString CompositionSettings::libraryDirectory(const QString& dataDir, SchoolStage stage)
+{
+    const QString& subdir = schoolStageInfo(stage).librarySubdir;
+    return subdir.isEmpty() ? dataDir : QDir(dataDir).filePath(subdir);
+}

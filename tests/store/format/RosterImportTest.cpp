@@ -1,0 +1,173 @@
+#include "support/TestSupport.h"
+
+#include "store/VelmoraError.h"
+#include "store/format/RosterImport.h"
+#include "store/record/NameList.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QStringEncoder>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using RosterImport::FileKind;
+
+namespace {
+
+QString fixture(const char* name)
+{
+    return QDir(QStringLiteral(ROSTER_FIXTURES)).filePath(QString::fromLatin1(name));
+}
+
+Student student(const char16_t* name, const char16_t* number = u"", const char16_t* gender = u"")
+{
+    return {QString::fromUtf16(name), QString::fromUtf16(number), QString::fromUtf16(gender)};
+}
+
+// The message of the refusal, or a failure when the bytes were taken.
+QString refusal(QByteArrayView bytes, FileKind kind)
+{
+    try {
+        RosterImport::fromBytes(bytes, kind, QStringLiteral("名单"));
+    } catch (const VelmoraError& error) {
+        return error.message();
+    }
+    ADD_FAILURE() << "taken";
+    return {};
+}
+
+} // namespace
+
+TEST(RosterImport, schoolListFilesGiveEachStudentWithNumberAndGender)
+{
+    struct Case
+    {
+        const char* file;
+        Students students;
+        QList<int> unreadRows;
+    };
+    const Case cases[] = {
+        // Quoted cells with a comma, a line break (Alt+Enter) and doubled quotes; a row without a name.
+        {"roster.csv",
+         {student(u"王浩", u"20230101", u"男"), student(u"李,娜", u"20230102", u"女"),
+          student(u"王\n五", u"20230103", u"男"), student(u"欧阳\"娜娜\"", u"20230104", u"女")},
+         {6}},
+        // Excel's "文本文件(制表符分隔)" without a header: digits are the 学号, 男/女 the 性别.
+        {"roster.tsv.txt",
+         {student(u"王浩", u"20230101", u"男"), student(u"李娜", u"20230102", u"女"),
+          student(u"迪丽努尔·艾力", u"20230103", u"女")},
+         {}},
+        // A title row above the header, numbers as 学号, one 学号 typed as text, a formula's value, two
+        // students of the same name (the roster dialog gives them entries of their own).
+        {"roster-xlsxwriter.xlsx",
+         {student(u"王浩", u"20230101", u"男"), student(u"李娜", u"20230102", u"女"),
+          student(u"迪丽努尔·艾力", u"20230103", u"女"), student(u"王浩", u"20230104", u"男"),
+          student(u"欧阳娜娜", u"20230105", u"女"), student(u"张伟", u"20230107")},
+         {8}},
+        {"roster-libreoffice.xlsx",
+         {student(u"王浩", u"20230101", u"男"), student(u"李娜", u"20230102", u"女"),
+          student(u"迪丽努尔·艾力", u"20230103", u"女")},
+         {}},
+    };
+    for (const Case& c : cases) {
+        const RosterImport::Result result = RosterImport::fromFile(fixture(c.file));
+        EXPECT_EQ(result.students, c.students) << c.file;
+        EXPECT_EQ(result.unreadRows, c.unreadRows) << c.file;
+    }
+}
+
+TEST(RosterImport, aListOfNamesKeepsEveryLineWholeInEveryCommonEncoding)
+{
+    const QString text = QStringLiteral("姓名\r\n张三\r\n\r\n  \t\r\n\u3000李四\u3000\r\n王 五\x01\n赵六,男");
+    const Students expected = {student(u"张三"), student(u"李四"), student(u"王 五"), student(u"赵六,男")};
+    QStringEncoder utf16(QStringConverter::Utf16LE, QStringConverter::Flag::WriteBom);
+    const QList<std::pair<const char*, QByteArray>> files = {
+        {"GBK", TestSupport::gbk(text)},
+        {"UTF-8", text.toUtf8()},
+        {"UTF-8 with BOM", "\xEF\xBB\xBF" + text.toUtf8()},
+        {"UTF-16LE", utf16.encode(text)},
+    };
+    for (const auto& [encoding, bytes] : files)
+        EXPECT_EQ(RosterImport::fromBytes(bytes, FileKind::Lines, QStringLiteral("a.txt")).students, expected)
+            << encoding;
+    EXPECT_EQ(RosterImport::fromBytes(TestSupport::gbk(QStringLiteral("郑伟\r\n谢强\r\n")), FileKind::Lines,
+                                      QStringLiteral("a.txt"))
+                  .students,
+              (Students{student(u"郑伟"), student(u"谢强")}))
+        << "GBK names whose bytes are also valid UTF-8";
+}
+
+TEST(RosterImport, filesThatAreNoClassListAreRefusedWholeWithTheirNameAndTheReason)
+{
+    QString longCell(10000, u'字');
+    QString thousandAndOne = QStringLiteral("学号,姓名\r\n");
+    for (int i = 0; i <= NameList::kMaxNames; ++i)
+        thousandAndOne += QStringLiteral("%1,学生%1\r\n").arg(i);
+    QStringEncoder utf16be(QStringConverter::Utf16BE);
+    const QByteArray png = QByteArray::fromHex("89504e470d0a1a0a0000000d4948445200000001000000010806000000");
+    struct Case
+    {
+        const char* what;
+        QByteArray bytes;
+        FileKind kind;
+        QString says;
+    };
+    const Case cases[] = {
+        {"a picture", png, FileKind::Lines, QStringLiteral("不是文本文件")},
+        {"UTF-16 without its mark", utf16be.encode(QStringLiteral("张三\r\n李四\r\n")), FileKind::Lines,
+         QStringLiteral("不是文本文件")},
+        {"a picture named .xlsx", png, FileKind::Workbook, QStringLiteral("不是 Excel 工作簿")},
+        {"a workbook cut short", TestSupport::readFile(fixture("roster-libreoffice.xlsx")).chopped(100),
+         FileKind::Workbook, QStringLiteral("不是 Excel 工作簿")},
+        {"an empty workbook", TestSupport::readFile(fixture("roster-empty.xlsx")), FileKind::Workbook,
+         QStringLiteral("第一个工作表是空的")},
+        {"dates as numbers", TestSupport::readFile(fixture("roster-dates.xlsx")), FileKind::Workbook,
+         QStringLiteral("学号列第 3 行是日期")},
+        {"merged cells", TestSupport::readFile(fixture("roster-merged.xlsx")), FileKind::Workbook,
+         QStringLiteral("第 3、4 行有合并的单元格")},
+        {"no name column", TestSupport::gbk(QStringLiteral("学号,性别\r\n1,男\r\n")), FileKind::Csv,
+         QStringLiteral("找不到姓名列")},
+        {"digits only", TestSupport::gbk(QStringLiteral("1\r\n2\r\n")), FileKind::Lines,
+         QStringLiteral("找不到姓名列")},
+        {"an empty file", QByteArray(), FileKind::Lines, QStringLiteral("找不到姓名列")},
+        {"a 10,000-character cell", TestSupport::gbk(QStringLiteral("王浩\r\n") + longCell), FileKind::Lines,
+         QStringLiteral("第 2 行有一个 10000 个字的单元格")},
+        {"more than a roster holds", TestSupport::gbk(thousandAndOne), FileKind::Csv,
+         QStringLiteral("有 1001 个学生，超过了一个班级名单 1000 人的上限")},
+        {"a number twice", TestSupport::gbk(QStringLiteral("学号,姓名\r\n7,王浩\r\n8,李娜\r\n7,张伟\r\n")),
+         FileKind::Csv, QStringLiteral("学号“7”出现了两次（第 2 行和第 4 行）")},
+        {"a large file", QByteArray(RosterImport::kMaxFileBytes + 1, 'a'), FileKind::Lines,
+         QStringLiteral("超过 2 MB")},
+    };
+    for (const Case& c : cases) {
+        const QString message = refusal(c.bytes, c.kind);
+        EXPECT_TRUE(message.startsWith(QStringLiteral("“名单”"))) << c.what << ": " << message.toStdString();
+        EXPECT_TRUE(message.contains(c.says)) << c.what << ": " << message.toStdString();
+        EXPECT_TRUE(message.endsWith(QStringLiteral("没有导入任何姓名"))) << c.what;
+    }
+}
+
+TEST(RosterImport, aLargeFileIsRefusedAfterReadingNoMoreThanTheLimit)
+{
+    QByteArray huge(RosterImport::kMaxFileBytes * 8, 'a');
+    QBuffer device(&huge);
+    device.open(QIODevice::ReadOnly);
+    EXPECT_THROW(RosterImport::fromDevice(device, FileKind::Lines, QStringLiteral("big.txt")), VelmoraError);
+    EXPECT_EQ(device.pos(), RosterImport::kMaxFileBytes + 1);
+}
+
+TEST(RosterImport, anUnreadableFileSaysWhy)
+{
+    QTemporaryDir dir;
+    for (const QString& unreadable : {dir.filePath(QStringLiteral("missing.txt")), dir.path()}) {
+        try {
+            RosterImport::fromFile(unreadable);
+            ADD_FAILURE() << "no error for " << unreadable.toStdString();
+        } catch (const VelmoraError& error) {
+            const QString start = QStringLiteral("Cannot open file \"%1\". ").arg(unreadable);
+            EXPECT_TRUE(error.message().startsWith(start)) << error.message().toStdString();
+            EXPECT_GT(error.message().size(), start.size()) << "the system's reason follows";
+        }
+    }
+}
