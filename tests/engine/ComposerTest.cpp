@@ -1,4 +1,5 @@
 #include "engine/Composer.h"
+#include "engine/ClassFolder.h"
 
 #include "engine/BandDecks.h"
 
@@ -598,7 +599,7 @@ TEST_F(ComposerTest, runAvoidsTheSentencesAStudentGotLastTerm)
     TestSupport::writeFile(record.path(), gbk(QStringLiteral("[md]\r\nmd=张三 李四\r\n[py]\r\n张三=%1\r\n"
                                                              "[xs]\r\n1=张三\r\n")
                                                   .arg(lastTerm)));
-    TermArchive::startNewTerm(record, {QStringLiteral("张三"), QStringLiteral("李四")});
+    ClassFolder(dir.path()).startNewTerm();
     Composer(loadedLibraries(), 7)
         .run({QStringLiteral("张三"), QStringLiteral("李四")}, record, backupDirectory());
     EXPECT_TRUE(comment(QStringLiteral("张三")).startsWith(QStringLiteral("张三：印象24。")))

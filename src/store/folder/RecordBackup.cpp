@@ -51,6 +51,20 @@ QList<Backup> existingBackups(const QDir& directory)
 
 namespace RecordBackup {
 
+QString nextPath(const QString& directory, const QDateTime& now)
+{
+    // Numbers keep rising within a second, so pruning never takes a later backup for an older one.
+    const QDir backupDir(directory);
+    const QString stamp = now.toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    int number = 1;
+    for (const Backup& backup : existingBackups(backupDir)) {
+        if (backup.stamp == stamp)
+            number = std::max(number, backup.number + 1);
+    }
+    return backupDir.filePath(number == 1 ? QStringLiteral("dezod-%1.ini").arg(stamp)
+                                          : QStringLiteral("dezod-%1-%2.ini").arg(stamp).arg(number));
+}
+
 QString make(const QString& recordPath, const QString& directory, const QDateTime& now)
 {
     QFile record(recordPath);
@@ -66,17 +80,8 @@ QString make(const QString& recordPath, const QString& directory, const QDateTim
     if (!backupDir.mkpath(QStringLiteral(".")))
         fail(recordPath, directory, QStringLiteral("无法创建该文件夹"));
 
-    // Numbers keep rising within a second, so pruning never takes a later backup for an older one.
-    QList<Backup> backups = existingBackups(backupDir);
-    const QString stamp = now.toString(QStringLiteral("yyyyMMdd-HHmmss"));
-    int number = 1;
-    for (const Backup& backup : backups) {
-        if (backup.stamp == stamp)
-            number = std::max(number, backup.number + 1);
-    }
-    const QString fileName = number == 1 ? QStringLiteral("dezod-%1.ini").arg(stamp)
-                                         : QStringLiteral("dezod-%1-%2.ini").arg(stamp).arg(number);
-    const QString path = backupDir.filePath(fileName);
+    const QList<Backup> backups = existingBackups(backupDir);
+    const QString path = nextPath(directory, now);
     QString reason;
     if (!AtomicFile::replace(path, bytes, &reason))
         fail(recordPath, directory, reason);
@@ -87,20 +92,6 @@ QString make(const QString& recordPath, const QString& directory, const QDateTim
         QFile::remove(backupDir.filePath(backups[i].fileName));
     }
     return path;
-}
-
-void restore(const QString& backupPath, const QString& recordPath)
-{
-    QString reason;
-    const std::optional<QByteArray> bytes = WholeFile::tryRead(backupPath, &reason);
-    if (!bytes) {
-        throw VelmoraError(QStringLiteral("无法读取备份文件“%1”（%2），评语没有恢复")
-                               .arg(QDir::toNativeSeparators(backupPath), reason));
-    }
-    if (!AtomicFile::replace(recordPath, *bytes, &reason)) {
-        throw VelmoraError(QStringLiteral("无法写入记录文件“%1”（%2），评语没有恢复")
-                               .arg(QDir::toNativeSeparators(recordPath), reason));
-    }
 }
 
 } // namespace RecordBackup

@@ -17,8 +17,7 @@ inline constexpr int kKeptBackups = 20;
 QString make(const QString& recordPath, const QString& directory,
              const QDateTime& now = QDateTime::currentDateTime());
 
-// Puts a backup's bytes back as the record file, in one replacement: the file is either wholly the
-// backup or stays as it was. Throws a VelmoraError naming the file that failed.
-void restore(const QString& backupPath, const QString& recordPath);
+// The name the next backup made in `directory` at `now` takes.
+QString nextPath(const QString& directory, const QDateTime& now = QDateTime::currentDateTime());
 
 } // namespace RecordBackup

@@ -1,8 +1,6 @@
 #include "store/folder/TermArchive.h"
 
 #include "store/VelmoraError.h"
-#include "store/folder/AtomicFile.h"
-#include "store/format/WholeFile.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -21,28 +19,26 @@ QDir archiveDirectory(const QString& recordPath)
 
 namespace TermArchive {
 
-QString startNewTerm(const RecordFile& record, const QStringList& roster, const QDateTime& now)
+TermCopies copiesFor(const QString& recordPath, const QDateTime& now)
 {
-    IniDocument document = record.loadForUpdate();
-    const QDir directory = archiveDirectory(record.path());
-    const QString copy = directory.filePath(
-        QStringLiteral("dezod-%1.ini").arg(now.toString(QStringLiteral("yyyyMMdd-HHmmss"))));
-    if (QFileInfo::exists(copy))
+    const QDir directory = archiveDirectory(recordPath);
+    const QString stamp = now.toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    const QString record = directory.filePath(QStringLiteral("dezod-%1.ini").arg(stamp));
+    if (QFileInfo::exists(record))
         throw VelmoraError(
-            QStringLiteral("存档“%1”已经存在，请过一秒钟再试").arg(QDir::toNativeSeparators(copy)));
+            QStringLiteral("存档“%1”已经存在，请过一秒钟再试").arg(QDir::toNativeSeparators(record)));
     if (!directory.mkpath(QStringLiteral(".")))
         throw VelmoraError(
             QStringLiteral("无法建立存档文件夹“%1”").arg(QDir::toNativeSeparators(directory.path())));
-    AtomicFile::save(copy, WholeFile::read(record.path()));
+    return {record, notesCopyOf(record)};
+}
 
-    QList<IniDocument::Entry> emptied;
-    for (const QString& name : roster) {
-        if (!name.isEmpty())
-            emptied.append({name, QString()});
-    }
-    document.setValues(RecordFile::kCommentSection, emptied);
-    record.store(document);
-    return copy;
+QString notesCopyOf(const QString& archivedRecordPath)
+{
+    const QFileInfo info(archivedRecordPath);
+    QString name = info.fileName();
+    name.replace(0, 5, QStringLiteral("czjl-")).replace(QStringLiteral(".ini"), QStringLiteral(".txt"));
+    return info.dir().filePath(name);
 }
 
 QStringList archives(const QString& recordPath)

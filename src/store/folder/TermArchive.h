@@ -7,20 +7,26 @@
 
 #include <optional>
 
-// "新学期": this term's record file is kept as a dated copy in archive/ beside it, and the class starts
-// the new term with empty comments; the roster, the student sets and the settings stay. An archived
+// "新学期": this term's record file and notes are kept as dated copies in archive/ beside it, and the
+// class starts the new term with empty comments and no notes; the roster, the student sets and the
+// settings stay (ClassFolder::startNewTerm). An archived
 // term is only ever read: for the student's comment of last term, and so that composition does not
 // hand a student the sentences of last term again.
 namespace TermArchive {
 
 inline const QString kFolder = QStringLiteral("archive");
 
-// Copies the record file to archive/dezod-YYYYMMDD-HHMMSS.ini (local time), then empties the comment of
-// every student on the roster. Returns the copy's path. When the copy cannot be made, or the record file
-// cannot be written, a VelmoraError says so and no comment has been emptied.
-QString startNewTerm(const RecordFile& record, const QStringList& roster,
-                     const QDateTime& now = QDateTime::currentDateTime());
-
+// Where "新学期" keeps this term: the record file as archive/dezod-YYYYMMDD-HHMMSS.ini (local time) and the
+// notes beside it as archive/czjl-YYYYMMDD-HHMMSS.txt. Throws a VelmoraError when a term of that second
+// is already archived (nothing is written then).
+struct TermCopies
+{
+    QString record;
+    QString notes;
+};
+TermCopies copiesFor(const QString& recordPath, const QDateTime& now);
+// The notes archived with the term whose record copy is `archivedRecordPath`.
+QString notesCopyOf(const QString& archivedRecordPath);
 // The archived terms beside the record file, newest first.
 QStringList archives(const QString& recordPath);
 

@@ -121,20 +121,28 @@ void CommentLibraries::takeDiskVersion(Category category)
 
 void CommentLibraries::keepOurVersion(Category category)
 {
-    QString reason;
-    if (std::optional<QByteArray> bytes = WholeFile::tryRead(filePath(category), &reason))
-        slot(category).knownFileBytes = std::move(*bytes);
+    Library& library = slot(category);
+    // A file that is no clean text stays the teacher's to fix: ours is kept in memory as before.
+    if (!library.unwritableReason.isEmpty()) {
+        QString reason;
+        if (std::optional<QByteArray> bytes = WholeFile::tryRead(filePath(category), &reason))
+            library.knownFileBytes = std::move(*bytes);
+        return;
+    }
+    const QByteArray bytes = LibraryFormat::serialize(library.sentences);
+    AtomicFile::save(filePath(category), bytes);
+    library.knownFileBytes = bytes;
+    library.reworded = false;
 }
 
 void CommentLibraries::replace(Category category, int position, const QString& text)
 {
-    Library& library = slot(category);
+    const Library& library = slot(category);
     if (position < 0 || position >= library.sentences.size())
         throw VelmoraError(QStringLiteral("List index out of bounds (%1)").arg(position));
-    if (library.sentences[position] == text)
-        return;
-    library.sentences[position] = text;
-    library.reworded = true;
+    QStringList sentences = library.sentences;
+    sentences[position] = text;
+    setSentences(category, std::move(sentences));
 }
 
 void CommentLibraries::setSentences(Category category, QStringList sentences)
@@ -142,6 +150,15 @@ void CommentLibraries::setSentences(Category category, QStringList sentences)
     Library& library = slot(category);
     if (library.sentences == sentences)
         return;
+    // Stored at once, as a comment is: the list changes only when its file did, so a kill loses nothing
+    // and a failed write leaves both as they were. A file that is no clean text is never written; its
+    // list keeps the change for this session only, as the teacher was told.
+    if (library.loaded && library.unwritableReason.isEmpty()) {
+        const QByteArray bytes = LibraryFormat::serialize(sentences);
+        AtomicFile::save(filePath(category), bytes);
+        library.knownFileBytes = bytes;
+    } else {
+        library.reworded = true;
+    }
     library.sentences = std::move(sentences);
-    library.reworded = true;
 }

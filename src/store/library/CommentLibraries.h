@@ -42,12 +42,13 @@ public:
     // Empties all lists, then reads every file in category order. Returns the error message of each
     // file that could not be opened ("Cannot open file ..."); the others still load.
     QStringList loadAll();
-    // Writes every loaded list that differs from its file, in category order; throws "Cannot create file ..."
+    // Writes every loaded list that differs from its file (after edits, which are stored at once, only
+    // a file in another encoding does), in category order; throws "Cannot create file ..."
     // at the first failure and writes none after it.
     void saveAll();
 
     DiskState reconcileWithDisk(Category category);
-    // Settles a conflict: take the file's sentences, or keep ours and write them at shut-down.
+    // Settles a conflict: take the file's sentences, or keep ours and write them now.
     void takeDiskVersion(Category category);
     void keepOurVersion(Category category);
 
@@ -58,10 +59,11 @@ public:
     // Why the file is never written back (empty when it is): its contents are no clean text.
     const QString& unwritableReason(Category category) const { return slot(category).unwritableReason; }
 
-    // Rewording keeps the number of sentences; the change reaches the file at shut-down.
+    // Rewording keeps the number of sentences. Like every edit it is stored at once (a file that is no
+    // clean text excepted); a failed write throws and changes nothing.
     void replace(Category category, int position, const QString& text);
     // Any edit of ours, which may change the number of sentences (LibraryEditor keeps the bands whole);
-    // it reaches the file at shut-down.
+    // stored at once, as rewording is.
     void setSentences(Category category, QStringList sentences);
 
 private:

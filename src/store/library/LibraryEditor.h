@@ -12,7 +12,7 @@ class CommentLibraries;
 // that composition keeps drawing praise from the praise band and reminders from the reminder band:
 // every composition band keeps its number of lines. A sentence that leaves a band is replaced by one
 // the teacher names, and a sentence pushed out of a band goes to the hand-pick part, so nothing is
-// lost. The last change can be undone. Like rewording, the changes reach the file at shut-down.
+// lost. The last change can be undone. Each change is stored in the library's file at once.
 class LibraryEditor
 {
 public:

@@ -6,9 +6,7 @@
 #include "store/record/Comment.h"
 #include "store/record/NameList.h"
 #include "store/record/RecordFile.h"
-#include "store/record/StudentNotes.h"
 
-#include <QFileInfo>
 #include <QSet>
 
 #include <algorithm>
@@ -183,7 +181,7 @@ Students details(const IniDocument& record, const QStringList& names)
     return students;
 }
 
-void store(const RecordFile& recordFile, const Students& students, const QList<Rename>& renames)
+IniDocument applied(IniDocument record, const Students& students, const QList<Rename>& renames)
 {
     if (students.size() > NameList::kMaxNames) {
         throw VelmoraError(QStringLiteral("名单共有 %1 个姓名，超过了 %2 个的上限，没有保存。"
@@ -197,7 +195,6 @@ void store(const RecordFile& recordFile, const Students& students, const QList<R
                                           "请双击其中一个改名后再确认")
                                .arg(twice.first()));
     }
-    const IniDocument record = recordFile.loadForUpdate();
     const Students stored = details(record, names);
 
     // A renamed entry is left empty unless another rename moves a student onto it.
@@ -233,18 +230,11 @@ void store(const RecordFile& recordFile, const Students& students, const QList<R
             genderEntries.append({student.name, student.gender});
     }
     // Sections without entries are left alone.
-    const QList<RecordFile::SectionEntries> sections{
-        {RecordFile::kRosterSection, {{RecordFile::kRosterKey, NameList::joinRoster(names)}}},
-        {RecordFile::kCommentSection, comments},
-        {RecordFile::kNumberSection, numberEntries},
-        {RecordFile::kGenderSection, genderEntries},
-    };
-    recordFile.write(sections);
-    // The notes beside the record file follow a renamed student as the comment does.
-    QList<StudentNotes::Renaming> noteRenames;
-    for (const Rename& rename : renames)
-        noteRenames.append({rename.from, rename.to});
-    StudentNotes::inDirectory(QFileInfo(recordFile.path()).absolutePath()).rename(noteRenames);
+    record.setValues(RecordFile::kRosterSection, {{RecordFile::kRosterKey, NameList::joinRoster(names)}});
+    record.setValues(RecordFile::kCommentSection, comments);
+    record.setValues(RecordFile::kNumberSection, numberEntries);
+    record.setValues(RecordFile::kGenderSection, genderEntries);
+    return record;
 }
 
 } // namespace Roster

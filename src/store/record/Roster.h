@@ -1,11 +1,9 @@
 #pragma once
 
+#include "store/format/IniDocument.h"
 #include "store/record/Student.h"
 
 #include <QStringList>
-
-class IniDocument;
-class RecordFile;
 
 // The class roster as the teacher brings it in: names typed or pasted into the roster dialog's name
 // box, or imported from a file another program wrote. The dialog only wires its widgets to these.
@@ -62,11 +60,10 @@ struct Rename
     QString to;
 };
 
-// Stores the roster in one replacement of the record file: `md`/`md` holds the entries joined by
-// single blanks; 学号 and 性别 go to their own sections, under the entry; a renamed student's
-// comment, 学号 and 性别 move to the new entry, its name prefix renamed with it, and the old entry is
-// left empty; the student's notes (StudentNotes, beside the record file) move with it. A roster
-// longer than every reader takes, or one holding an entry twice, is refused before anything is written.
-void store(const RecordFile& recordFile, const Students& students, const QList<Rename>& renames = {});
+// The record with the roster stored: `md`/`md` holds the entries joined by single blanks; 学号 and 性别
+// go to their own sections, under the entry; a renamed student's comment, 学号 and 性别 move to the new
+// entry, its name prefix renamed with it, and the old entry is left empty. A roster longer than every
+// reader takes, or one holding an entry twice, is refused. The notes follow in ClassFolder::storeRoster.
+IniDocument applied(IniDocument record, const Students& students, const QList<Rename>& renames = {});
 
 } // namespace Roster

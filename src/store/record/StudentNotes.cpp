@@ -190,10 +190,10 @@ void StudentNotes::remove(const QString& name, int index) const
     store(book);
 }
 
-void StudentNotes::rename(const QList<Renaming>& renames) const
+std::optional<QByteArray> StudentNotes::renamedBytes(const QList<Renaming>& renames) const
 {
     if (renames.isEmpty() || !QFileInfo::exists(m_path))
-        return;
+        return std::nullopt;
     QHash<QString, QString> newNames;
     for (const auto& [from, to] : renames)
         newNames.insert(NameList::foldName(from), to);
@@ -208,7 +208,7 @@ void StudentNotes::rename(const QList<Renaming>& renames) const
             moving.append({*it, entry.second});
     }
     if (moving.isEmpty())
-        return;
+        return std::nullopt;
     for (const auto& [name, notes] : moving) {
         const qsizetype kept = indexOfName(renamed, name);
         if (kept < 0)
@@ -216,5 +216,5 @@ void StudentNotes::rename(const QList<Renaming>& renames) const
         else
             renamed[kept].second += notes;
     }
-    store(renamed);
+    return NotesFormat::serialize(renamed);
 }

@@ -5,6 +5,8 @@
 #include <QList>
 #include <QString>
 
+#include <optional>
+
 // A line the teacher jots about a student during the term: an event, a role, a strength, a concern.
 // A 亮点 note goes into the composed comment in the teacher's own words.
 struct Note
@@ -49,10 +51,12 @@ public:
     void add(const QString& name, Note note) const;
     void setHighlight(const QString& name, int index, bool highlight) const;
     void remove(const QString& name, int index) const;
-    // Each renamed student's notes follow them to the new name, after any notes kept under that name;
-    // the renames happen at once, so two students who trade names keep their own notes.
+    // The file's bytes with each renamed student's notes under the new name, after any notes kept under
+    // that name; the renames happen at once, so two students who trade names keep their own notes.
+    // Nothing when no note moves; throws when the file cannot be rewritten. The caller writes them
+    // together with the record file.
     using Renaming = std::pair<QString, QString>; // from, to
-    void rename(const QList<Renaming>& renames) const;
+    std::optional<QByteArray> renamedBytes(const QList<Renaming>& renames) const;
 
 private:
     NotesFormat::Book load() const;

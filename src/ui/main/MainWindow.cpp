@@ -1,5 +1,6 @@
 #include "ui/main/MainWindow.h"
 
+#include "engine/ClassFolder.h"
 #include "engine/Composer.h"
 #include "engine/LibraryCheck.h"
 #include "engine/WorkDocument.h"
@@ -157,9 +158,8 @@ using Palettes::textPalette;
 MainWindow::MainWindow(const QString& dataDir, const QString& shippedDir, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint),
-      m_dataDir(dataDir), m_shippedDir(shippedDir), m_recordFile(RecordFile::inDirectory(dataDir)),
-      m_settings(m_recordFile), m_notes(StudentNotes::inDirectory(dataDir)),
-      m_libraries(CompositionSettings::libraryDirectory(dataDir, m_settings.stage())), m_viewSettings(dataDir)
+      m_dataDir(dataDir), m_shippedDir(shippedDir), m_class(new ClassFolder(dataDir, this)),
+      m_viewSettings(dataDir)
 {
     setObjectName(QStringLiteral("TForm1"));
     setWindowTitle(QStringLiteral("Velmora V2020 01.01"));
@@ -172,24 +172,29 @@ MainWindow::MainWindow(const QString& dataDir, const QString& shippedDir, QWidge
     setManualMode(true);
 
     m_studentList->clear();
-    RecordFile::adoptShippedCopy(m_dataDir);
-    // This copy holds the single-instance lock: no other writer can own these temporary copies.
-    QStringList classFiles{m_recordFile.path()};
-    for (const Category category : kAllCategories)
-        classFiles.append(m_libraries.filePath(category));
-    AtomicFile::removeLeftovers(classFiles);
-    m_recordProblemAtStart = m_recordFile.problem();
-    if (!m_recordProblemAtStart.isEmpty()) {
+    m_class->open();
+    if (!m_class->problemAtStart().isEmpty()) {
         UiGuard::showError(
             this, QStringLiteral("记录文件“%1”无法使用：%2。\n在修复或移走这个文件之前，班级显示为空，"
                                  "Velmora 也不会写入这个文件")
-                      .arg(QDir::toNativeSeparators(m_recordFile.path()), m_recordProblemAtStart));
+                      .arg(QDir::toNativeSeparators(m_class->record().path()), m_class->problemAtStart()));
     }
     loadRoster();
     loadLibraries();
     showStage();
     connect(m_stageChoice, &QComboBox::activated, this,
             [this](int index) { changeStage(static_cast<SchoolStage>(index)); });
+    // The class tells what changed, whichever window changed it.
+    connect(m_class, &ClassFolder::rosterChanged, this, [this] { replaceRoster(m_class->students()); });
+    connect(m_class, &ClassFolder::commentsReplaced, this, [this] {
+        showCharacterCounts(m_class->record().load());
+        displayComment();
+        if (m_wizard)
+            m_wizard->loadMemberLabels(m_class->record());
+    });
+    connect(m_class, &ClassFolder::notesChanged, this,
+            [this] { m_notesPanel->showStudent(currentStudent()); });
+    connect(m_class, &ClassFolder::undoAvailabilityChanged, m_undoGenerationButton, &QWidget::setVisible);
     installShortcuts();
     connect(m_libraryTabs, &QTabWidget::currentChanged, this, &MainWindow::updateUsageMarks);
 
@@ -200,6 +205,11 @@ MainWindow::MainWindow(const QString& dataDir, const QString& shippedDir, QWidge
 }
 
 MainWindow::~MainWindow() = default;
+
+CommentLibraries& MainWindow::libraries()
+{
+    return m_class->libraries();
+}
 
 void MainWindow::buildLayout()
 {
@@ -282,7 +292,7 @@ void MainWindow::buildLayout()
     // "上学期" is a link to the archived terms, shown read-only.
     connect(m_lastTermComment, &QLabel::linkActivated, this, [this] {
         if (!m_archiveWindow) {
-            m_archiveWindow = new ArchiveWindow(m_recordFile.path(), this);
+            m_archiveWindow = new ArchiveWindow(m_class->record().path(), this);
             new WindowPlacement(m_archiveWindow, m_viewSettings);
         }
         m_archiveWindow->reload();
@@ -295,7 +305,7 @@ void MainWindow::buildLayout()
     m_characterCount->setFixedHeight(16);
     m_characterCount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_characterCount->setFont(Fonts::font(Fonts::kSong, 12));
-    m_notesPanel = new NotesPanel(m_notes, editorFrame);
+    m_notesPanel = new NotesPanel(m_class->notes(), editorFrame);
     m_notesPanel->setMinimumWidth(120);
     m_notesPanel->setMaximumWidth(160);
     connect(m_notesPanel, &NotesPanel::insertRequested, this, [this](const QString& text) {
@@ -443,7 +453,7 @@ QWidget* MainWindow::buildLibraryTabs()
     insert->setShortcutVisibleInContextMenu(true);
     connect(insert, &QAction::triggered, this, [this] { insertSentence(m_menuCategory); });
     m_libraryEditing = new LibraryEditing(
-        m_libraries, this, [this] { return m_menuCategory; },
+        m_class->libraries(), this, [this] { return m_menuCategory; },
         [this] {
             const QListWidgetItem* item = libraryList(m_menuCategory)->currentItem();
             return item && item->isSelected() ? libraryList(m_menuCategory)->row(item) : -1;
@@ -724,7 +734,7 @@ void MainWindow::showKeyboardHelp()
 
 void MainWindow::loadRoster()
 {
-    const IniDocument record = m_recordFile.load();
+    const IniDocument record = m_class->record().load();
     const QString stored = record.value(RecordFile::kRosterSection, RecordFile::kRosterKey);
     const QStringList names = NameList::split(stored);
     m_students = Roster::details(record, names);
@@ -748,17 +758,17 @@ void MainWindow::loadRoster()
 
 void MainWindow::loadLibraries()
 {
-    const QStringList errors = m_libraries.loadAll();
+    const QStringList errors = m_class->libraries().loadAll();
     for (const Category category : kAllCategories)
         refreshLibraryList(category);
     for (const QString& error : errors)
         UiGuard::showError(this, error);
     for (const Category category : kAllCategories)
         reportUnwritableLibrary(category);
-    if (const QString shortfall = LibraryCheck::shortfall(m_libraries); !shortfall.isEmpty())
+    if (const QString shortfall = LibraryCheck::shortfall(m_class->libraries()); !shortfall.isEmpty())
         UiGuard::showError(this, shortfall);
     if (const QStringList moved = LibraryCheck::movedSinceLastCheck(
-            m_libraries, RecordFile(QDir(m_dataDir).filePath(LibraryCheck::kNoteFileName)));
+            m_class->libraries(), RecordFile(QDir(m_dataDir).filePath(LibraryCheck::kNoteFileName)));
         !moved.isEmpty()) {
         Dialogs::message(
             this, QCoreApplication::applicationName(),
@@ -772,7 +782,7 @@ void MainWindow::loadLibraries()
 
 void MainWindow::reportUnwritableLibrary(Category category)
 {
-    const QString& reason = m_libraries.unwritableReason(category);
+    const QString& reason = m_class->libraries().unwritableReason(category);
     if (reason.isEmpty())
         return;
     Dialogs::message(
@@ -780,7 +790,7 @@ void MainWindow::reportUnwritableLibrary(Category category)
         QStringLiteral("评语库文件“%1”%2。\n\nVelmora 尽量显示其中的评语，但不会写回这个文件，"
                        "以免损坏其中的内容；在这里改写的评语也不会保存。请用文本编辑器把它另存为 "
                        "UTF-8 或 GBK（ANSI）编码的文本。")
-            .arg(QDir::toNativeSeparators(m_libraries.filePath(category)), reason),
+            .arg(QDir::toNativeSeparators(m_class->libraries().filePath(category)), reason),
         Dialogs::Icon::Information);
 }
 
@@ -790,11 +800,11 @@ void MainWindow::refreshLibraryList(Category category)
     const int row = list->currentRow();
     const QSignalBlocker blocker(list);
     list->clear();
-    list->addItems(m_libraries.sentences(category));
+    list->addItems(m_class->libraries().sentences(category));
     LibraryListDelegate::markBands(list, category);
     if (row >= 0 && row < list->count())
         list->setCurrentRow(row);
-    m_usage.setSentences(category, m_libraries.sentences(category));
+    m_usage.setSentences(category, m_class->libraries().sentences(category));
     if (list == m_libraryTabs->currentWidget())
         updateUsageMarks();
 }
@@ -807,12 +817,13 @@ GenerationWizard* MainWindow::wizard()
         // It takes the library tabs' place, of which only one is shown.
         m_workLayout->insertWidget(0, m_wizard, kUpperShare);
         m_wizard->goToStep(1);
-        m_wizard->loadMemberLabels(m_recordFile);
+        m_wizard->loadMemberLabels(m_class->record());
         m_wizard->setRoster(roster());
         connect(m_wizard, &GenerationWizard::chooseStudentsRequested, this,
                 [this](int set) { studentSetDialog()->openForSet(set, roster()); });
         connect(m_wizard, &GenerationWizard::compositionRequested, this, [this] { runComposition(); });
-        m_wizard->showStage(m_settings.stage(), m_settings.lengthTarget(m_settings.stage()));
+        m_wizard->showStage(m_class->settings().stage(),
+                            m_class->settings().lengthTarget(m_class->settings().stage()));
         connect(m_wizard, &GenerationWizard::stageChosen, this, &MainWindow::changeStage);
     }
     return m_wizard;
@@ -821,7 +832,7 @@ GenerationWizard* MainWindow::wizard()
 StudentSetDialog* MainWindow::studentSetDialog()
 {
     if (!m_studentSetDialog) {
-        m_studentSetDialog = new StudentSetDialog(m_recordFile, wizard(), this);
+        m_studentSetDialog = new StudentSetDialog(m_class->record(), wizard(), this);
         new WindowPlacement(m_studentSetDialog, m_viewSettings);
     }
     return m_studentSetDialog;
@@ -830,7 +841,7 @@ StudentSetDialog* MainWindow::studentSetDialog()
 RosterDialog* MainWindow::rosterDialog()
 {
     if (!m_rosterDialog) {
-        m_rosterDialog = new RosterDialog(m_recordFile, this);
+        m_rosterDialog = new RosterDialog(*m_class, this);
         new WindowPlacement(m_rosterDialog, m_viewSettings);
     }
     return m_rosterDialog;
@@ -840,7 +851,7 @@ OutputWindow* MainWindow::outputDialog()
 {
     if (!m_outputDialog) {
         m_outputDialog = OutputModule::instance().outputWindow(
-            m_recordFile, [this] { return roster(); }, this);
+            m_class->record(), [this] { return roster(); }, this);
         connect(m_outputDialog, &OutputWindow::signatureEdited, this, [this] { storeSetupNow(); });
         new WindowPlacement(m_outputDialog, m_viewSettings);
     }
@@ -860,7 +871,7 @@ DocumentFieldsWindow* MainWindow::documentWindow()
 {
     if (!m_documentWindow) {
         m_documentWindow = OutputModule::instance().documentWindow(
-            m_shippedDir, m_dataDir, m_recordFile, [this] { return outputDialog()->dateText(); }, this);
+            m_shippedDir, m_dataDir, m_class->record(), [this] { return outputDialog()->dateText(); }, this);
         connect(m_documentWindow, &DocumentFieldsWindow::fieldsEdited, this, [this] { storeSetupNow(); });
         new WindowPlacement(m_documentWindow, m_viewSettings);
     }
@@ -889,7 +900,7 @@ void MainWindow::replaceRoster(const Students& students)
         m_studentList->clear();
         m_studentList->addItems(Roster::entries(students));
     }
-    showCharacterCounts(m_recordFile.load());
+    showCharacterCounts(m_class->record().load());
     if (m_wizard)
         m_wizard->setRoster(Roster::entries(students));
     displayComment();
@@ -932,7 +943,8 @@ void MainWindow::displayComment()
     m_commentEditor->setReadOnly(name.isEmpty());
     m_commentEditor->setPlaceholderText(name.isEmpty() ? QStringLiteral("请先在左侧选择学生") : QString());
     if (!name.isEmpty()) {
-        const QString text = Comment::displayText(name, m_recordFile.read(RecordFile::kCommentSection, name));
+        const QString text =
+            Comment::displayText(name, m_class->record().read(RecordFile::kCommentSection, name));
         if (document->toPlainText() != text) {
             // A change from elsewhere (a generation) joins the history; a first display starts it.
             if (document->isUndoAvailable()) {
@@ -954,7 +966,7 @@ void MainWindow::displayComment()
 void MainWindow::showLastTermComment()
 {
     const QString name = currentStudent();
-    const std::optional<RecordFile> lastTerm = TermArchive::lastTerm(m_recordFile.path());
+    const std::optional<RecordFile> lastTerm = TermArchive::lastTerm(m_class->record().path());
     m_lastTermText =
         lastTerm && !name.isEmpty() ? lastTerm->read(RecordFile::kCommentSection, name) : QString();
     m_lastTermComment->setToolTip(
@@ -975,17 +987,18 @@ void MainWindow::elideLastTermComment()
 void MainWindow::startNewTerm()
 {
     const QString question = QStringLiteral(
-        "开始新学期：本学期全班的评语将存档到记录文件旁的 archive 文件夹（以今天的日期命名），"
-        "然后清空每个学生的评语；学生名单、学生分组和设置保留不变。\n\n"
+        "开始新学期：本学期全班的评语和成长记录（连同亮点标记）将存档到记录文件旁的 archive 文件夹"
+        "（以今天的日期命名），然后清空每个学生的评语和成长记录；学生名单、学生分组和设置保留不变。\n\n"
+        "存档的学期可以从评语框下方的“上学期”打开，查看并重新输出或打印。"
+        "本学期的“撤销上次生成”随之结束。\n\n"
         "新学期里，评语框下方会显示学生上学期的评语，自动生成也会避开他上学期得到的句子。\n\n是否继续？");
     if (!Dialogs::question(this, QCoreApplication::applicationName(), question))
         return;
     UiGuard::run(this, [this] {
-        const QString copy = TermArchive::startNewTerm(m_recordFile, roster());
-        showCharacterCounts(m_recordFile.load());
-        displayComment();
+        const QString copy = m_class->startNewTerm();
         Dialogs::message(this, QCoreApplication::applicationName(),
-                         QStringLiteral("本学期的评语已存档到“%1”。").arg(QDir::toNativeSeparators(copy)),
+                         QStringLiteral("本学期的评语和成长记录已存档到“%1”。")
+                             .arg(QDir::toNativeSeparators(QFileInfo(copy).absolutePath())),
                          Dialogs::Icon::Information);
     });
 }
@@ -1039,8 +1052,7 @@ void MainWindow::onEditorChanged()
     if (name.isEmpty())
         return;
     const QString text = m_commentEditor->toPlainText();
-    if (UiGuard::run(this,
-                     [this, &name, &text] { m_recordFile.write(RecordFile::kCommentSection, name, text); }))
+    if (UiGuard::run(this, [this, &name, &text] { m_class->writeComment(name, text); }))
         m_usage.setComment(name, text);
 }
 
@@ -1048,7 +1060,7 @@ void MainWindow::updateCharacterCount()
 {
     const int count =
         Comment::characterCount(Comment::body(currentStudent(), m_commentEditor->toPlainText()));
-    const LengthRange target = m_settings.lengthTarget(m_settings.stage());
+    const LengthRange target = m_class->settings().lengthTarget(m_class->settings().stage());
     m_characterCount->setText(
         QStringLiteral("评语字数：%1（%2–%3）").arg(count).arg(target.min).arg(target.max));
     // Nothing written yet is no comment of the wrong length.
@@ -1079,7 +1091,7 @@ void MainWindow::onLibrarySentenceSelected(Category category, int row)
         return;
     m_libraryTip = QStringLiteral("鼠标双击选择这条评语[%1]。\r\r%2")
                        .arg(row + 1)
-                       .arg(m_libraries.sentences(category).value(row));
+                       .arg(m_class->libraries().sentences(category).value(row));
     // The tip is one text for the whole window, shown over any of the eight lists.
     const QString shown = QString(m_libraryTip).replace(u'\r', u'\n');
     for (QListWidget* list : m_libraryLists)
@@ -1093,14 +1105,14 @@ void MainWindow::insertSentence(Category category)
     // A sentence the search hides is not what the teacher sees selected.
     if (!item || !item->isSelected() || item->isHidden() || m_commentEditor->isReadOnly())
         return;
-    m_commentEditor->insertPlainText(m_libraries.sentences(category).value(list->row(item)));
+    m_commentEditor->insertPlainText(m_class->libraries().sentences(category).value(list->row(item)));
     updateUsageMarks();
 }
 
 void MainWindow::openLibraryFile()
 {
-    TextEditorLauncher::open(
-        QDir::toNativeSeparators(m_libraries.filePath(static_cast<Category>(m_libraryTabs->currentIndex()))));
+    TextEditorLauncher::open(QDir::toNativeSeparators(
+        m_class->libraries().filePath(static_cast<Category>(m_libraryTabs->currentIndex()))));
 }
 
 void MainWindow::reconcileLibrariesWithDisk()
@@ -1111,7 +1123,7 @@ void MainWindow::reconcileLibrariesWithDisk()
     m_reconciling = true;
     UiGuard::run(this, [this] {
         for (const Category category : kAllCategories) {
-            switch (m_libraries.reconcileWithDisk(category)) {
+            switch (m_class->libraries().reconcileWithDisk(category)) {
             case CommentLibraries::DiskState::Unchanged:
                 continue;
             case CommentLibraries::DiskState::Reloaded:
@@ -1120,12 +1132,12 @@ void MainWindow::reconcileLibrariesWithDisk()
                 const QString question =
                     QStringLiteral("评语库文件“%1”已在其他程序中修改，而你在本程序中也改写过其中的评语。\n\n"
                                    "是否载入文件中的新内容？\n选“是”：载入文件，放弃本程序中的改写；\n"
-                                   "选“否”：保留本程序中的改写，退出时写回该文件。")
-                        .arg(QDir::toNativeSeparators(m_libraries.filePath(category)));
+                                   "选“否”：保留本程序中的改写，写回该文件。")
+                        .arg(QDir::toNativeSeparators(m_class->libraries().filePath(category)));
                 if (Dialogs::question(this, QCoreApplication::applicationName(), question))
-                    m_libraries.takeDiskVersion(category);
+                    m_class->libraries().takeDiskVersion(category);
                 else
-                    m_libraries.keepOurVersion(category);
+                    m_class->libraries().keepOurVersion(category);
                 break;
             }
             }
@@ -1139,12 +1151,13 @@ void MainWindow::reconcileLibrariesWithDisk()
 void MainWindow::shutDown()
 {
     reconcileLibrariesWithDisk();
-    m_libraries.saveAll();
-    if (!m_recordProblemAtStart.isEmpty()) {
+    // Every edit is stored as it is made; a library still in another encoding is written back as GBK.
+    m_class->libraries().saveAll();
+    if (!m_class->problemAtStart().isEmpty()) {
         // Refusing to close could never end: the file stays as unusable as it was.
         Dialogs::message(this, QCoreApplication::applicationName(),
                          QStringLiteral("记录文件“%1”从启动起就无法使用，签名和文案栏目没有保存。")
-                             .arg(QDir::toNativeSeparators(m_recordFile.path())),
+                             .arg(QDir::toNativeSeparators(m_class->record().path())),
                          Dialogs::Icon::Information);
         return;
     }
@@ -1154,10 +1167,10 @@ void MainWindow::shutDown()
 void MainWindow::storeSetup()
 {
     // The start-up said that this file is never written.
-    if (!m_recordProblemAtStart.isEmpty())
+    if (!m_class->problemAtStart().isEmpty())
         return;
     // A window never opened still holds what it would have read from the record file at its start.
-    const IniDocument stored = m_recordFile.load();
+    const IniDocument stored = m_class->record().load();
     auto setupValue = [&stored](const QString& key) { return stored.value(RecordFile::kSetupSection, key); };
     const QString teacher = QStringLiteral("teacher");
     QList<IniDocument::Entry> setup{
@@ -1167,7 +1180,7 @@ void MainWindow::storeSetup()
         const QString key = QStringLiteral("edt%1").arg(i + 1);
         setup.append({key, m_documentWindow ? fields[i] : setupValue(key)});
     }
-    m_recordFile.write(RecordFile::kSetupSection, setup);
+    m_class->record().write(RecordFile::kSetupSection, setup);
 }
 
 void MainWindow::closeEvent(QCloseEvent* event)
@@ -1185,7 +1198,7 @@ void MainWindow::closeEvent(QCloseEvent* event)
 void MainWindow::runComposition()
 {
     QStringList students = roster();
-    const int written = Composer::writtenCommentCount(students, m_recordFile.load());
+    const int written = Composer::writtenCommentCount(students, m_class->record().load());
     if (written > 0) {
         const int choice = Dialogs::choose(
             this, QCoreApplication::applicationName(),
@@ -1194,7 +1207,7 @@ void MainWindow::runComposition()
         if (choice == 2)
             return;
         if (choice == 0)
-            students = Composer::withoutWrittenComment(students, m_recordFile.load());
+            students = Composer::withoutWrittenComment(students, m_class->record().load());
         if (std::all_of(students.cbegin(), students.cend(),
                         [](const QString& name) { return name.isEmpty(); })) {
             Dialogs::message(this, QCoreApplication::applicationName(),
@@ -1203,27 +1216,19 @@ void MainWindow::runComposition()
             return;
         }
     }
-    QString backup;
     const bool completed = UiGuard::run(this, [&] {
         const auto progress = [this](int percent) { wizard()->setProgress(percent); };
         progress(0);
-        Composer composer(m_libraries, Composer::clockSeed());
-        const CompositionRules rules{m_settings.lengthTarget(m_settings.stage()), m_notes.highlightsByName()};
-        backup = composer.run(students, m_recordFile, QDir(m_dataDir).filePath(QStringLiteral("backup")),
-                              rules, progress);
         // With a single entry the selection is left as it was; whoever is selected sees the new comment.
         if (m_studentList->count() >= 2) {
             const QSignalBlocker blocker(m_studentList);
             selectStudent(0);
         }
-        displayComment();
-        showCharacterCounts(m_recordFile.load());
+        m_class->generate(students, progress);
         progress(100);
     });
     if (!completed)
         return;
-    m_lastGenerationBackup = backup;
-    m_undoGenerationButton->setVisible(!backup.isEmpty());
     setManualMode(true);
     Dialogs::message(this, QCoreApplication::applicationName(),
                      QStringLiteral("学生评语成功生成！\r\r你可以在常规模式下进行再修改！"),
@@ -1239,34 +1244,27 @@ void MainWindow::undoLastGeneration()
         {QStringLiteral("撤销生成"), QStringLiteral("取消")});
     if (choice != 0)
         return;
-    const bool restored = UiGuard::run(this, [this] {
-        RecordBackup::restore(m_lastGenerationBackup, m_recordFile.path());
+    QString copy;
+    const bool restored = UiGuard::run(this, [&] {
         const int row = m_studentList->currentRow();
-        const IniDocument record = m_recordFile.load();
-        replaceRoster(Roster::details(
-            record, NameList::split(record.value(RecordFile::kRosterSection, RecordFile::kRosterKey))));
+        copy = m_class->undoGeneration();
         if (row >= 0 && row < m_studentList->count())
             selectStudent(row);
-        if (m_wizard)
-            m_wizard->loadMemberLabels(m_recordFile);
     });
     if (!restored)
         return;
-    m_lastGenerationBackup.clear();
-    m_undoGenerationButton->hide();
     Dialogs::message(this, QCoreApplication::applicationName(),
-                     QStringLiteral("评语已恢复为生成之前的样子。"), Dialogs::Icon::Information);
+                     QStringLiteral("评语已恢复为生成之前的样子。撤销之前的评语保存在“%1”。")
+                         .arg(QDir::toNativeSeparators(copy)),
+                     Dialogs::Icon::Information);
 }
 
 void MainWindow::changeStage(SchoolStage stage)
 {
     UiGuard::run(this, [this, stage] {
-        if (stage == m_settings.stage())
+        if (stage == m_class->settings().stage())
             return;
-        // The libraries of the stage left are saved as at shut-down before the new stage's are shown.
-        m_libraries.saveAll();
-        m_settings.setStage(stage);
-        m_libraries = CommentLibraries(CompositionSettings::libraryDirectory(m_dataDir, stage));
+        m_class->changeStage(stage);
         loadLibraries();
     });
     showStage();
@@ -1274,8 +1272,8 @@ void MainWindow::changeStage(SchoolStage stage)
 
 void MainWindow::showStage()
 {
-    const SchoolStage stage = m_settings.stage();
-    const LengthRange target = m_settings.lengthTarget(stage);
+    const SchoolStage stage = m_class->settings().stage();
+    const LengthRange target = m_class->settings().lengthTarget(stage);
     m_stageChoice->setCurrentIndex(static_cast<int>(stage));
     if (m_wizard)
         m_wizard->showStage(stage, target);
@@ -1285,7 +1283,7 @@ void MainWindow::showStage()
 
 void MainWindow::openSettings()
 {
-    SettingsDialog dialog(m_settings, this);
+    SettingsDialog dialog(m_class->settings(), this);
     if (dialog.exec() != QDialog::Accepted)
         return;
     changeStage(dialog.stage());
@@ -1329,8 +1327,8 @@ void MainWindow::redraw(bool avoidOwnComment,
     if (currentStudent().isEmpty())
         return;
     UiGuard::run(this, [&] {
-        const IniDocument record = m_recordFile.load();
-        Composer composer(m_libraries, Composer::clockSeed());
+        const IniDocument record = m_class->record().load();
+        Composer composer(m_class->libraries(), Composer::clockSeed());
         QStringList avoided = classmatesComments(record);
         if (avoidOwnComment)
             avoided.append(m_commentEditor->toPlainText());
@@ -1344,7 +1342,7 @@ void MainWindow::redrawSentence(int position)
     redraw(false, [&](Composer& composer, const StudentSets& sets) {
         const std::optional<SentenceRedraw> redrawn =
             composer.redrawSentence(currentStudent(), m_commentEditor->toPlainText(), position, sets,
-                                    m_settings.lengthTarget(m_settings.stage()));
+                                    m_class->settings().lengthTarget(m_class->settings().stage()));
         if (!redrawn) {
             Dialogs::message(this, QCoreApplication::applicationName(),
                              QStringLiteral("这里不是评语库中的句子（也许是你自己写的话，或改动过的句子），"
@@ -1367,7 +1365,8 @@ void MainWindow::recomposeComment()
     redraw(true, [&](Composer& composer, const StudentSets& sets) {
         const QString comment =
             composer.recompose(currentStudent(), sets,
-                               {m_settings.lengthTarget(m_settings.stage()), m_notes.highlightsByName()});
+                               {m_class->settings().lengthTarget(m_class->settings().stage()),
+                                m_class->notes().highlightsByName()});
         QTextCursor cursor(m_commentEditor->document());
         cursor.select(QTextCursor::Document);
         cursor.insertText(comment);

@@ -15,6 +15,7 @@
 #include <functional>
 
 class ArchiveWindow;
+class ClassFolder;
 class Composer;
 class DocumentFieldsWindow;
 class GenerationWizard;
@@ -52,7 +53,7 @@ public:
     static inline const QString kOnlyMissingAction = QStringLiteral("只为还没有评语的学生生成");
     ~MainWindow() override;
 
-    CommentLibraries& libraries() { return m_libraries; }
+    CommentLibraries& libraries();
     // The wizard and the other windows are built the first time they are needed: most sessions open
     // few of them, and start-up should not pay for the rest.
     GenerationWizard* wizard();
@@ -63,7 +64,7 @@ public:
     QString currentStudent() const;
     // The roster with each student's 学号 and 性别, in student-list order.
     const Students& students() const { return m_students; }
-    // A confirmed roster replaces the student list; no row is left selected, so nobody is current.
+    // The stored roster replaces the student list; no row is left selected, so nobody is current.
     void replaceRoster(const Students& students);
     // Selects the row and shows that student's comment.
     void selectStudent(int row);
@@ -159,10 +160,7 @@ private:
 
     QString m_dataDir;
     QString m_shippedDir;
-    RecordFile m_recordFile;
-    CompositionSettings m_settings;
-    StudentNotes m_notes;
-    CommentLibraries m_libraries;
+    ClassFolder* m_class = nullptr;
     SentenceUsage m_usage;
     Students m_students;
     ViewSettings m_viewSettings;
@@ -195,9 +193,7 @@ private:
     Category m_menuCategory = Category::Impression;
     QString m_libraryTip;
     bool m_reconciling = false;
-    QString m_recordProblemAtStart; // why the record file could not be used at start-up; empty when it could
     QPushButton* m_undoGenerationButton = nullptr;
-    QString m_lastGenerationBackup; // the backup of this session's last generation, while it may be undone
 
     StudentSetDialog* m_studentSetDialog = nullptr;
     RosterDialog* m_rosterDialog = nullptr;

@@ -1,5 +1,7 @@
 #include "ui/roster/RosterDialog.h"
 
+#include "engine/ClassFolder.h"
+
 #include "store/format/RosterImport.h"
 #include "store/record/NameList.h"
 #include "store/record/RecordFile.h"
@@ -10,7 +12,6 @@
 #include "ui/common/Palettes.h"
 #include "ui/common/UiGuard.h"
 #include "ui/common/WindowPlacement.h"
-#include "ui/main/MainWindow.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -78,10 +79,10 @@ QTableWidgetItem* cell(const QString& text)
 
 } // namespace
 
-RosterDialog::RosterDialog(const RecordFile& recordFile, MainWindow* mainWindow)
-    : QDialog(mainWindow,
+RosterDialog::RosterDialog(ClassFolder& classFolder, QWidget* parent)
+    : QDialog(parent,
               Qt::Dialog | Qt::WindowTitleHint | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint),
-      m_recordFile(recordFile), m_mainWindow(mainWindow)
+      m_class(classFolder)
 {
     setObjectName(QStringLiteral("TForm3"));
     setWindowTitle(QStringLiteral("学生名单操作"));
@@ -231,7 +232,7 @@ void RosterDialog::showEvent(QShowEvent* event)
     // Every showing starts from the student list; the empty entry of an empty roster is nobody.
     m_rows.clear();
     m_shown.clear();
-    for (const Student& student : m_mainWindow->students()) {
+    for (const Student& student : m_class.students()) {
         if (student.name.isEmpty())
             continue;
         m_rows.append({student, student.name});
@@ -502,9 +503,8 @@ void RosterDialog::confirm()
         if (!row.shownAs.isEmpty() && row.shownAs != row.student.name)
             renames.append({row.shownAs, row.student.name});
     }
-    // Stored first: a roster the record file refused never reaches the student list.
-    if (!UiGuard::run(this, [&] { Roster::store(m_recordFile, students, renames); }))
+    // The main window follows the class; a roster the class refused changes nothing.
+    if (!UiGuard::run(this, [&] { m_class.storeRoster(students, renames); }))
         return;
-    m_mainWindow->replaceRoster(students);
     accept();
 }

@@ -4,7 +4,7 @@
 
 #include <QDialog>
 
-class MainWindow;
+class ClassFolder;
 class QLabel;
 class QLineEdit;
 class QTableWidget;
@@ -17,7 +17,7 @@ class RosterDialog : public QDialog
 {
     Q_OBJECT
 public:
-    RosterDialog(const RecordFile& recordFile, MainWindow* mainWindow);
+    RosterDialog(ClassFolder& classFolder, QWidget* parent);
 
     static inline const QString kRepeatedQuestion = QStringLiteral("该名单重复，还添加吗？");
     static inline const QString kClearQuestion = QStringLiteral("将全部清空名单列表，确认吗？");
@@ -72,8 +72,7 @@ private:
     QList<int> selectedRows() const;
     void showRows(const QList<int>& selected = {});
 
-    const RecordFile& m_recordFile;
-    MainWindow* m_mainWindow;
+    ClassFolder& m_class;
     QLineEdit* m_nameBox = nullptr;
     QLineEdit* m_fileBox = nullptr;
     QTableWidget* m_rosterList = nullptr;

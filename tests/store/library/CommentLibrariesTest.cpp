@@ -100,25 +100,22 @@ TEST_F(CommentLibrariesTest, missingLibraryFileIsReported)
     EXPECT_FALSE(QFile::exists(path(Category::Duty))) << "no empty file appears in its place";
 }
 
-TEST_F(CommentLibrariesTest, saveFailureStopsAtThatLibrary)
+TEST_F(CommentLibrariesTest, anEditIsStoredAtOnceAndAFailedOneChangesNothing)
 {
     libraries.loadAll();
-    libraries.replace(Category::Duty, 0, QStringLiteral("新的工作。"));
     libraries.replace(Category::Expectation, 0, QStringLiteral("新的期望。"));
+    EXPECT_EQ(LibraryFormat::parse(TestSupport::readFile(path(Category::Expectation))).value(0),
+              QStringLiteral("新的期望。"));
+    EXPECT_FALSE(libraries.hasRewording(Category::Expectation));
+
+    const QByteArray before = TestSupport::readFile(path(Category::Duty));
     if (!TestSupport::makeImmutable(path(Category::Duty), true))
         GTEST_SKIP() << "file system without the immutable attribute";
-    try {
-        libraries.saveAll();
-        ADD_FAILURE() << "save to a read-only library reported success";
-    } catch (const VelmoraError& error) {
-        EXPECT_TRUE(error.message().startsWith(
-            QStringLiteral("Cannot create file \"%1\". ").arg(path(Category::Duty))));
-    }
+    EXPECT_THROW(libraries.replace(Category::Duty, 0, QStringLiteral("新的工作。")), VelmoraError);
     TestSupport::makeImmutable(path(Category::Duty), false);
-    EXPECT_EQ(LibraryFormat::parse(TestSupport::readFile(path(Category::Expectation))).value(0),
-              QStringLiteral("期望0。"))
-        << "libraries after the failing one are not written";
-    EXPECT_TRUE(libraries.hasRewording(Category::Expectation));
+    EXPECT_EQ(TestSupport::readFile(path(Category::Duty)), before);
+    EXPECT_EQ(libraries.sentences(Category::Duty), LibraryFormat::parse(before))
+        << "the list shows what is stored";
 }
 
 TEST_F(CommentLibrariesTest, outsideEditIsTakenWhenWeHaveNoRewording)
@@ -133,25 +130,15 @@ TEST_F(CommentLibrariesTest, outsideEditIsTakenWhenWeHaveNoRewording)
     EXPECT_EQ(TestSupport::readFile(path(Category::Classroom)), edited);
 }
 
-TEST_F(CommentLibrariesTest, outsideEditMeetingOurRewordingIsAConflictSettledEitherWay)
+TEST_F(CommentLibrariesTest, anOutsideEditAfterOursIsTakenWithoutAConflict)
 {
     libraries.loadAll();
+    // Ours is in the file already, so the file's newer text is all there is to keep.
     libraries.replace(Category::Classroom, 1, QStringLiteral("我们改写的。"));
     TestSupport::writeFile(path(Category::Classroom), gbk(QStringLiteral("外部甲。\r\n外部乙。\r\n")));
-    ASSERT_EQ(libraries.reconcileWithDisk(Category::Classroom), CommentLibraries::DiskState::Conflict);
-
-    libraries.keepOurVersion(Category::Classroom);
-    EXPECT_EQ(libraries.reconcileWithDisk(Category::Classroom), CommentLibraries::DiskState::Unchanged);
-    libraries.saveAll();
-    EXPECT_EQ(LibraryFormat::parse(TestSupport::readFile(path(Category::Classroom))).value(1),
-              QStringLiteral("我们改写的。"));
-
-    libraries.replace(Category::Classroom, 0, QStringLiteral("再次改写。"));
-    TestSupport::writeFile(path(Category::Classroom), gbk(QStringLiteral("外部丙。\r\n")));
-    ASSERT_EQ(libraries.reconcileWithDisk(Category::Classroom), CommentLibraries::DiskState::Conflict);
-    libraries.takeDiskVersion(Category::Classroom);
-    EXPECT_EQ(libraries.sentences(Category::Classroom), QStringList{QStringLiteral("外部丙。")});
-    EXPECT_FALSE(libraries.hasRewording(Category::Classroom));
+    ASSERT_EQ(libraries.reconcileWithDisk(Category::Classroom), CommentLibraries::DiskState::Reloaded);
+    EXPECT_EQ(libraries.sentences(Category::Classroom),
+              (QStringList{QStringLiteral("外部甲。"), QStringLiteral("外部乙。")}));
 }
 
 TEST_F(CommentLibrariesTest, replaceKeepsTheNumberOfSentences)
@@ -210,7 +197,7 @@ TEST_F(CommentLibrariesTest, unchangedLibraryIsNotRewritten)
     if (!TestSupport::makeImmutable(file, true))
         GTEST_SKIP() << "file system without the immutable attribute";
     EXPECT_NO_THROW(libraries.saveAll());
-    libraries.replace(Category::Grades, 0, QStringLiteral("改写。"));
-    EXPECT_THROW(libraries.saveAll(), VelmoraError);
+    EXPECT_NO_THROW(libraries.replace(Category::Grades, 0, libraries.sentences(Category::Grades).value(0)));
+    EXPECT_THROW(libraries.replace(Category::Grades, 0, QStringLiteral("改写。")), VelmoraError);
     TestSupport::makeImmutable(file, false);
 }

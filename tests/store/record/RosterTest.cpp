@@ -1,5 +1,6 @@
 #include "support/TestSupport.h"
 
+#include "engine/ClassFolder.h"
 #include "store/VelmoraError.h"
 #include "store/format/IniDocument.h"
 #include "store/record/NameList.h"
@@ -7,6 +8,7 @@
 #include "store/record/Roster.h"
 #include "store/record/StudentNotes.h"
 
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -19,6 +21,16 @@ Students named(const QStringList& names)
     for (const QString& name : names)
         students.append({name, {}, {}});
     return students;
+}
+
+} // namespace
+
+namespace {
+
+// The roster as the roster dialog stores it, through the class.
+void store(const RecordFile& record, const Students& students, const QList<Roster::Rename>& renames = {})
+{
+    ClassFolder(QFileInfo(record.path()).absolutePath()).storeRoster(students, renames);
 }
 
 } // namespace
@@ -86,8 +98,7 @@ TEST(Roster, storeWritesNameListTextAndRefusesMoreThanEveryReaderTakes)
 {
     QTemporaryDir dir;
     const RecordFile record = RecordFile::inDirectory(dir.path());
-    Roster::store(record,
-                  named({QStringLiteral("张三"), QStringLiteral("李四\u3000"), QStringLiteral("Tom")}));
+    store(record, named({QStringLiteral("张三"), QStringLiteral("李四\u3000"), QStringLiteral("Tom")}));
     EXPECT_EQ(record.read(RecordFile::kRosterSection, RecordFile::kRosterKey),
               QStringLiteral("张三 李四\u3000 Tom"));
 
@@ -95,15 +106,15 @@ TEST(Roster, storeWritesNameListTextAndRefusesMoreThanEveryReaderTakes)
     for (int i = 0; i <= NameList::kMaxNames; ++i)
         tooMany.append(QStringLiteral("学生%1").arg(i));
     const QByteArray before = TestSupport::readFile(record.path());
-    EXPECT_THROW(Roster::store(record, named(tooMany)), VelmoraError);
-    EXPECT_THROW(Roster::store(record, named({QStringLiteral("Tom"), QStringLiteral("TOM")})), VelmoraError)
+    EXPECT_THROW(store(record, named(tooMany)), VelmoraError);
+    EXPECT_THROW(store(record, named({QStringLiteral("Tom"), QStringLiteral("TOM")})), VelmoraError)
         << "one entry twice";
     EXPECT_EQ(TestSupport::readFile(record.path()), before);
     tooMany.removeLast();
-    Roster::store(record, named(tooMany));
+    store(record, named(tooMany));
     EXPECT_EQ(NameList::split(record.read(RecordFile::kRosterSection, RecordFile::kRosterKey)), tooMany);
 
-    Roster::store(record, {});
+    store(record, {});
     EXPECT_EQ(TestSupport::fromGbk(TestSupport::readFile(record.path())), QStringLiteral("[md]\r\nmd=\r\n"));
 }
 
@@ -118,7 +129,7 @@ TEST(Roster, numbersAndGendersLiveInTheirOwnSectionsAndTheRosterReadsAsBefore)
     const Students students = {{QStringLiteral("王浩"), QStringLiteral("20230101"), QStringLiteral("男")},
                                {QStringLiteral("李娜"), QStringLiteral("20230102"), QStringLiteral("女")},
                                {QStringLiteral("Tom"), QString(), QString()}};
-    Roster::store(record, students);
+    store(record, students);
 
     // Read by the old rules, the file holds the same roster, comments, sets and settings.
     const IniDocument stored = record.load();
@@ -136,12 +147,12 @@ TEST(Roster, numbersAndGendersLiveInTheirOwnSectionsAndTheRosterReadsAsBefore)
         (Students{students[0], {QStringLiteral("tom"), {}, {}}, students[1]}));
 
     // A 学号 taken away is stored empty; a class without any adds no section.
-    Roster::store(record, {{QStringLiteral("王浩"), QString(), QStringLiteral("男")}});
+    store(record, {{QStringLiteral("王浩"), QString(), QStringLiteral("男")}});
     EXPECT_EQ(Roster::details(record.load(), {QStringLiteral("王浩")}),
               (Students{{QStringLiteral("王浩"), QString(), QStringLiteral("男")}}));
     QTemporaryDir plain;
     const RecordFile plainRecord = RecordFile::inDirectory(plain.path());
-    Roster::store(plainRecord, named({QStringLiteral("王浩")}));
+    store(plainRecord, named({QStringLiteral("王浩")}));
     EXPECT_EQ(TestSupport::fromGbk(TestSupport::readFile(plainRecord.path())),
               QStringLiteral("[md]\r\nmd=王浩\r\n"));
 }
@@ -198,10 +209,9 @@ TEST(Roster, aRenamedStudentTakesCommentNumberAndGenderAlong)
     TestSupport::writeFile(
         record.path(), TestSupport::gbk(QStringLiteral("[md]\r\nmd=王浩 李娜\r\n[py]\r\n王浩=王浩：好学生\r\n"
                                                        "李娜=认真\r\n[xh]\r\n王浩=7\r\n")));
-    Roster::store(record,
-                  {{QStringLiteral("王浩(7)"), QStringLiteral("7"), {}}, {QStringLiteral("娜娜"), {}, {}}},
-                  {{QStringLiteral("王浩"), QStringLiteral("王浩(7)")},
-                   {QStringLiteral("李娜"), QStringLiteral("娜娜")}});
+    store(record, {{QStringLiteral("王浩(7)"), QStringLiteral("7"), {}}, {QStringLiteral("娜娜"), {}, {}}},
+          {{QStringLiteral("王浩"), QStringLiteral("王浩(7)")},
+           {QStringLiteral("李娜"), QStringLiteral("娜娜")}});
     const IniDocument stored = record.load();
     EXPECT_EQ(stored.value(RecordFile::kCommentSection, QStringLiteral("王浩(7)")),
               QStringLiteral("王浩(7)：好学生"));
@@ -212,9 +222,9 @@ TEST(Roster, aRenamedStudentTakesCommentNumberAndGenderAlong)
     EXPECT_EQ(stored.value(RecordFile::kNumberSection, QStringLiteral("王浩(7)")), QStringLiteral("7"));
 
     // Two students trading names keep their own comments.
-    Roster::store(record, named({QStringLiteral("娜娜"), QStringLiteral("王浩(7)")}),
-                  {{QStringLiteral("王浩(7)"), QStringLiteral("娜娜")},
-                   {QStringLiteral("娜娜"), QStringLiteral("王浩(7)")}});
+    store(record, named({QStringLiteral("娜娜"), QStringLiteral("王浩(7)")}),
+          {{QStringLiteral("王浩(7)"), QStringLiteral("娜娜")},
+           {QStringLiteral("娜娜"), QStringLiteral("王浩(7)")}});
     const IniDocument traded = record.load();
     EXPECT_EQ(traded.value(RecordFile::kCommentSection, QStringLiteral("娜娜")),
               QStringLiteral("娜娜：好学生"));
@@ -231,8 +241,8 @@ TEST(Roster, aRenamedStudentsNotesFollowAndOthersStayAsWritten)
     notes.add(QStringLiteral("王浩"), {QDate(2026, 10, 20), QStringLiteral("运动会800米第二名"), true});
     notes.add(QStringLiteral("李娜"), {QDate(2026, 11, 2), QStringLiteral("合唱比赛领唱"), false});
 
-    Roster::store(record, named({QStringLiteral("王浩然"), QStringLiteral("李娜")}),
-                  {{QStringLiteral("王浩"), QStringLiteral("王浩然")}});
+    store(record, named({QStringLiteral("王浩然"), QStringLiteral("李娜")}),
+          {{QStringLiteral("王浩"), QStringLiteral("王浩然")}});
     EXPECT_TRUE(notes.notesOf(QStringLiteral("王浩")).isEmpty());
     EXPECT_EQ(notes.notesOf(QStringLiteral("王浩然")),
               (QList<Note>{{QDate(2026, 10, 20), QStringLiteral("运动会800米第二名"), true}}));
@@ -240,7 +250,7 @@ TEST(Roster, aRenamedStudentsNotesFollowAndOthersStayAsWritten)
 
     // Removing a student from the roster is no rename: the notes stay for a student who comes back.
     const QByteArray before = TestSupport::readFile(notes.path());
-    Roster::store(record, named({QStringLiteral("王浩然")}));
+    store(record, named({QStringLiteral("王浩然")}));
     EXPECT_EQ(TestSupport::readFile(notes.path()), before);
 }
 

@@ -21,6 +21,17 @@ protected:
     StudentNotes notes = StudentNotes::inDirectory(dir.path());
 };
 
+namespace {
+
+// What a rename of the roster writes into the notes file.
+void rename(const StudentNotes& notes, const QList<StudentNotes::Renaming>& renames)
+{
+    if (const std::optional<QByteArray> bytes = notes.renamedBytes(renames))
+        TestSupport::writeFile(notes.path(), *bytes);
+}
+
+} // namespace
+
 TEST_F(StudentNotesTest, notesAreStoredAsReadableLinesAndReadBack)
 {
     notes.add(QStringLiteral("张三"),
@@ -60,22 +71,22 @@ TEST_F(StudentNotesTest, renamingMovesTheNotesAndJoinsThemToTheNewNamesOwn)
     notes.add(QStringLiteral("王小明"), {QDate(2026, 9, 1), QStringLiteral("班长"), true});
     notes.add(QStringLiteral("王晓明"), {QDate(2026, 9, 2), QStringLiteral("爱读书"), false});
     notes.add(QStringLiteral("李娜"), {QDate(2026, 9, 3), QStringLiteral("合唱领唱"), false});
-    notes.rename({{QStringLiteral("王小明"), QStringLiteral("王晓明")}});
+    rename(notes, {{QStringLiteral("王小明"), QStringLiteral("王晓明")}});
     EXPECT_TRUE(notes.notesOf(QStringLiteral("王小明")).isEmpty());
     EXPECT_EQ(notes.notesOf(QStringLiteral("王晓明")),
               (QList<Note>{{QDate(2026, 9, 2), QStringLiteral("爱读书"), false},
                            {QDate(2026, 9, 1), QStringLiteral("班长"), true}}));
 
     // Two students who trade names at once keep their own notes.
-    notes.rename({{QStringLiteral("王晓明"), QStringLiteral("李娜")},
-                  {QStringLiteral("李娜"), QStringLiteral("王晓明")}});
+    rename(notes, {{QStringLiteral("王晓明"), QStringLiteral("李娜")},
+                   {QStringLiteral("李娜"), QStringLiteral("王晓明")}});
     EXPECT_EQ(notes.notesOf(QStringLiteral("李娜")).size(), 2);
     EXPECT_EQ(notes.notesOf(QStringLiteral("王晓明")),
               (QList<Note>{{QDate(2026, 9, 3), QStringLiteral("合唱领唱"), false}}));
 
     // A rename of a student without notes leaves the file as it is.
     const QByteArray before = TestSupport::readFile(notes.path());
-    notes.rename({{QStringLiteral("赵六"), QStringLiteral("赵小六")}});
+    rename(notes, {{QStringLiteral("赵六"), QStringLiteral("赵小六")}});
     EXPECT_EQ(TestSupport::readFile(notes.path()), before);
 }
 

@@ -363,18 +363,18 @@ TEST_F(MainWindowTest, outsideEditOfALibrarySurvivesShutDown)
               QStringLiteral("外部编辑0。"));
 }
 
-TEST_F(MainWindowTest, outsideEditMeetingARewordingAsksWhichToKeep)
+TEST_F(MainWindowTest, aRewordingIsStoredAtOnceAndALaterOutsideEditIsKeptWithoutAQuestion)
 {
     start();
     const QString classroom = filePath(QStringLiteral("keta.dat"));
     window().libraries().replace(Category::Classroom, 0, QStringLiteral("我们改写的。"));
-    TestSupport::writeFile(classroom, TestSupport::numberedLibrary(QStringLiteral("外部编辑"), 100));
+    EXPECT_EQ(LibraryFormat::parse(TestSupport::readFile(classroom)).value(0),
+              QStringLiteral("我们改写的。"));
 
-    Dialogs::setNextAnswer(false); // keep ours
+    const QByteArray outside = TestSupport::numberedLibrary(QStringLiteral("外部编辑"), 100);
+    TestSupport::writeFile(classroom, outside);
     EXPECT_TRUE(close());
-    const QStringList saved = LibraryFormat::parse(TestSupport::readFile(classroom));
-    EXPECT_EQ(saved.value(0), QStringLiteral("我们改写的。"));
-    EXPECT_EQ(saved.value(1), QStringLiteral("课堂1。"));
+    EXPECT_EQ(TestSupport::readFile(classroom), outside);
 }
 
 TEST(ErrorBox, appendsAFullStopOnlyAfterCharactersThatSortAfterIt)

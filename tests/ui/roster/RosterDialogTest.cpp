@@ -384,7 +384,9 @@ TEST_F(RosterDialogTest, clearAsksAndConfirmStoresAndHandsTheListToTheMainWindow
 
     press("btnConfirm");
     EXPECT_FALSE(dialog()->isVisible());
-    EXPECT_EQ(studentList()->count(), 0);
+    // As at a start with an empty roster: one empty entry, which is nobody.
+    ASSERT_EQ(studentList()->count(), 1);
+    EXPECT_TRUE(studentList()->item(0)->text().isEmpty());
     EXPECT_TRUE(
         TestSupport::fromGbk(TestSupport::readFile(recordPath())).contains(QStringLiteral("md=\r\n")));
     EXPECT_EQ(recordValue(QStringLiteral("py"), QStringLiteral("张三")), QStringLiteral("张三：好学生"))

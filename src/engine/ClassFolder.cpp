@@ -1,0 +1,160 @@
+#include "engine/ClassFolder.h"
+
+#include "engine/Composer.h"
+#include "engine/LibraryCheck.h"
+#include "store/VelmoraError.h"
+#include "store/folder/AtomicFile.h"
+#include "store/folder/PendingWrites.h"
+#include "store/folder/RecordBackup.h"
+#include "store/folder/TermArchive.h"
+#include "store/folder/ViewSettings.h"
+#include "store/format/WholeFile.h"
+#include "store/record/NameList.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+ClassFolder::ClassFolder(QString dataDir, QObject* parent)
+    : QObject(parent), m_dataDir(std::move(dataDir)), m_record(RecordFile::inDirectory(m_dataDir)),
+      m_settings(m_record), m_notes(StudentNotes::inDirectory(m_dataDir)),
+      m_libraries(m_dataDir) // the stored stage's, once open() has finished what a kill left
+{
+}
+
+QString ClassFolder::backupDirectory(const QString& dataDir)
+{
+    return QDir(dataDir).filePath(QStringLiteral("backup"));
+}
+
+void ClassFolder::open()
+{
+    RecordFile::adoptShippedCopy(m_dataDir);
+    // A change a kill interrupted is finished before anything reads the files it rewrites.
+    try {
+        PendingWrites::finish(m_dataDir);
+    } catch (const VelmoraError& error) {
+        m_problemAtStart = error.message();
+    }
+    m_libraries = CommentLibraries(CompositionSettings::libraryDirectory(m_dataDir, m_settings.stage()));
+    const QDir folder(m_dataDir);
+    QStringList files{m_record.path(), m_notes.path(), folder.filePath(ViewSettings::kFileName),
+                      folder.filePath(LibraryCheck::kNoteFileName),
+                      folder.filePath(PendingWrites::kFileName)};
+    for (const SchoolStage stage : kAllSchoolStages) {
+        const CommentLibraries stageLibraries(CompositionSettings::libraryDirectory(m_dataDir, stage));
+        for (const Category category : kAllCategories)
+            files.append(stageLibraries.filePath(category));
+    }
+    // This copy holds the class's lock: no other writer can own these temporary copies.
+    AtomicFile::removeLeftovers(files);
+    if (m_problemAtStart.isEmpty())
+        m_problemAtStart = m_record.problem();
+}
+
+Students ClassFolder::students() const
+{
+    const IniDocument record = m_record.load();
+    return Roster::details(record,
+                           NameList::split(record.value(RecordFile::kRosterSection, RecordFile::kRosterKey)));
+}
+
+void ClassFolder::storeRoster(const Students& students, const QList<Roster::Rename>& renames)
+{
+    const IniDocument stored = Roster::applied(m_record.loadForUpdate(), students, renames);
+    QList<StudentNotes::Renaming> noteRenames;
+    for (const Roster::Rename& rename : renames)
+        noteRenames.append({rename.from, rename.to});
+    // Read (and refused when it cannot be rewritten) before anything is written.
+    const std::optional<QByteArray> notes = m_notes.renamedBytes(noteRenames);
+    QList<PendingWrites::FileWrite> writes{
+        {m_record.path(), stored.bytes(), [&] { m_record.store(stored); }}};
+    if (notes)
+        writes.append({m_notes.path(), *notes});
+    PendingWrites::run(m_dataDir, writes);
+    emit rosterChanged();
+    if (notes)
+        emit notesChanged();
+}
+
+void ClassFolder::writeComment(const QString& name, const QString& text)
+{
+    m_record.write(RecordFile::kCommentSection, name, text);
+}
+
+void ClassFolder::changeStage(SchoolStage stage)
+{
+    if (stage == m_settings.stage())
+        return;
+    m_settings.setStage(stage);
+    m_libraries = CommentLibraries(CompositionSettings::libraryDirectory(m_dataDir, stage));
+    emit stageChanged();
+}
+
+void ClassFolder::generate(const QStringList& students, const std::function<void(int)>& progress)
+{
+    Composer composer(m_libraries, Composer::clockSeed());
+    const CompositionRules rules{m_settings.lengthTarget(m_settings.stage()), m_notes.highlightsByName()};
+    const QString backup = composer.run(students, m_record, backupDirectory(m_dataDir), rules, progress);
+    setGenerationBackup(backup);
+    emit commentsReplaced();
+}
+
+QString ClassFolder::undoGeneration(const QDateTime& now)
+{
+    if (m_generationBackup.isEmpty())
+        throw VelmoraError(QStringLiteral("没有可以撤销的生成"));
+    QString reason;
+    const std::optional<QByteArray> before = WholeFile::tryRead(m_generationBackup, &reason);
+    if (!before)
+        throw VelmoraError(QStringLiteral("无法读取备份文件“%1”（%2），评语没有恢复")
+                               .arg(QDir::toNativeSeparators(m_generationBackup), reason));
+    // The comments revised since the generation are kept first: undoing must not be the end of them.
+    const QByteArray current = WholeFile::read(m_record.path());
+    const QString directory = backupDirectory(m_dataDir);
+    if (!QDir(directory).mkpath(QStringLiteral(".")))
+        throw VelmoraError(
+            QStringLiteral("无法建立备份文件夹“%1”，评语没有恢复").arg(QDir::toNativeSeparators(directory)));
+    const QString copy = RecordBackup::nextPath(directory, now);
+    PendingWrites::run(m_dataDir, {{copy, current}, {m_record.path(), *before}});
+    setGenerationBackup({});
+    emit rosterChanged();
+    emit commentsReplaced();
+    return copy;
+}
+
+QString ClassFolder::startNewTerm(const QDateTime& now)
+{
+    IniDocument record = m_record.loadForUpdate();
+    const TermArchive::TermCopies copies = TermArchive::copiesFor(m_record.path(), now);
+    QList<IniDocument::Entry> emptied;
+    for (const QString& name :
+         NameList::split(record.value(RecordFile::kRosterSection, RecordFile::kRosterKey))) {
+        if (!name.isEmpty())
+            emptied.append({name, QString()});
+    }
+    const QByteArray termRecord = WholeFile::read(m_record.path());
+    record.setValues(RecordFile::kCommentSection, emptied);
+    QList<PendingWrites::FileWrite> writes{{copies.record, termRecord}};
+    // The notes go whole, as the file holds them: a file Velmora cannot read is kept all the same.
+    const bool hasNotes = QFileInfo::exists(m_notes.path());
+    if (hasNotes)
+        writes.append({copies.notes, WholeFile::read(m_notes.path())});
+    writes.append({m_record.path(), record.bytes(), [&] { m_record.store(record); }});
+    if (hasNotes)
+        writes.append({m_notes.path(), QByteArray()});
+    PendingWrites::run(m_dataDir, writes);
+    // The generation being undone belonged to the term that ended.
+    setGenerationBackup({});
+    emit commentsReplaced();
+    if (hasNotes)
+        emit notesChanged();
+    return copies.record;
+}
+
+void ClassFolder::setGenerationBackup(const QString& path)
+{
+    const bool was = canUndoGeneration();
+    m_generationBackup = path;
+    if (was != canUndoGeneration())
+        emit undoAvailabilityChanged(canUndoGeneration());
+}

@@ -1,0 +1,87 @@
+#pragma once
+
+#include "store/library/CommentLibraries.h"
+#include "store/record/RecordFile.h"
+#include "store/record/Roster.h"
+#include "store/record/SchoolStage.h"
+#include "store/record/Student.h"
+#include "store/record/StudentNotes.h"
+
+#include <QDateTime>
+#include <QObject>
+
+#include <functional>
+
+// The class as its folder holds it: roster with each student's 学号 and 性别, comments, groups and
+// settings (the record file), notes, the libraries of the chosen stage, the term archive and the
+// backups. Every change a teacher makes that touches more than one value is one operation here; one
+// that rewrites several files goes through PendingWrites, so a kill at any moment leaves the whole
+// class before or after it. Windows observe the signals and do not tell one another.
+class ClassFolder : public QObject
+{
+    Q_OBJECT
+public:
+    explicit ClassFolder(QString dataDir, QObject* parent = nullptr);
+
+    // Start-up, before anything is read: adopts the shipped record file on a first start, finishes a
+    // change a kill interrupted and removes the temporary copies killed writes left. Call while this
+    // process holds the class's lock.
+    void open();
+    // Why the record file cannot be used this session (empty when it can); nothing is written then.
+    const QString& problemAtStart() const { return m_problemAtStart; }
+
+    const QString& dataDir() const { return m_dataDir; }
+    const RecordFile& record() const { return m_record; }
+    const StudentNotes& notes() const { return m_notes; }
+    const CompositionSettings& settings() const { return m_settings; }
+    CommentLibraries& libraries() { return m_libraries; }
+    const CommentLibraries& libraries() const { return m_libraries; }
+
+    // The stored roster with 学号 and 性别.
+    Students students() const;
+
+    // Stores a confirmed roster; a renamed student's comment, 学号, 性别 and notes move to the new name
+    // together. Refused (a VelmoraError, nothing written) when the roster cannot be stored or the
+    // notes cannot be rewritten.
+    void storeRoster(const Students& students, const QList<Roster::Rename>& renames = {});
+    // The comment as the editor holds it, name prefix included.
+    void writeComment(const QString& name, const QString& text);
+
+    // Stores the stage and makes its libraries the class's.
+    void changeStage(SchoolStage stage);
+
+    // Composes a comment for each of `students` and stores them, after a backup of the record file.
+    // Until the next new term the generation can be undone.
+    void generate(const QStringList& students, const std::function<void(int percent)>& progress = {});
+    bool canUndoGeneration() const { return !m_generationBackup.isEmpty(); }
+    // Puts the record file back as it was before the last generation. The record file as it is now is
+    // first kept in backup/; returns that copy's path.
+    QString undoGeneration(const QDateTime& now = QDateTime::currentDateTime());
+
+    // "新学期": the term's record file and notes go into archive/ under one stamp; the class keeps its
+    // roster, groups and settings and starts the new term with no comments and no notes. Returns the
+    // archived record file's path.
+    QString startNewTerm(const QDateTime& now = QDateTime::currentDateTime());
+
+    static QString backupDirectory(const QString& dataDir);
+
+signals:
+    // The roster was replaced (a confirmed roster, an undone generation).
+    void rosterChanged();
+    // Comments changed beyond one keystroke: a generation, its undo, a new term.
+    void commentsReplaced();
+    void notesChanged();
+    void stageChanged();
+    void undoAvailabilityChanged(bool available);
+
+private:
+    void setGenerationBackup(const QString& path);
+
+    QString m_dataDir;
+    RecordFile m_record;
+    CompositionSettings m_settings;
+    StudentNotes m_notes;
+    CommentLibraries m_libraries;
+    QString m_problemAtStart;
+    QString m_generationBackup; // the backup of this session's last generation, while it may be undone
+};

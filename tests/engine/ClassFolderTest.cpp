@@ -1,0 +1,258 @@
+#include "engine/ClassFolder.h"
+#include "store/VelmoraError.h"
+#include "store/folder/PendingWrites.h"
+#include "store/folder/TermArchive.h"
+#include "store/library/LibraryEditor.h"
+#include "store/library/SentenceBands.h"
+
+#include "support/TestSupport.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using TestSupport::gbk;
+
+namespace {
+
+// Thrown by the step seam where a kill would stop the process.
+struct SimulatedKill
+{
+};
+
+const QString kWang = QStringLiteral("王浩");
+const QString kWangNew = QStringLiteral("王浩然");
+const QString kLi = QStringLiteral("李娜");
+
+} // namespace
+
+class ClassFolderTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        TestSupport::copyShippedLibraries(dir.path());
+        TestSupport::writeFile(recordPath(), term1);
+        notes().add(kWang, {QDate(2026, 10, 20), QStringLiteral("运动会800米第二名"), true});
+        notes().add(kLi, {QDate(2026, 11, 2), QStringLiteral("合唱比赛领唱"), false});
+    }
+    void TearDown() override { PendingWrites::setStepHook({}); }
+
+    QString recordPath() const { return dir.filePath(QStringLiteral("dezod.ini")); }
+    StudentNotes notes() const { return StudentNotes::inDirectory(dir.path()); }
+    // The class as the next start finds it.
+    std::unique_ptr<ClassFolder> reopened() const
+    {
+        auto folder = std::make_unique<ClassFolder>(dir.path());
+        folder->open();
+        return folder;
+    }
+    QString comment(const ClassFolder& folder, const QString& name) const
+    {
+        return folder.record().read(RecordFile::kCommentSection, name);
+    }
+    // The file names in `folder` below the class folder.
+    QStringList filesIn(const QString& folder) const
+    {
+        return QDir(dir.filePath(folder)).entryList(QDir::Files | QDir::Hidden);
+    }
+
+    // Runs `operation` with a kill at each of its steps in turn, on a fresh copy of the class each
+    // time, and hands the class as the next start finds it to `check`, with whether the change was made.
+    void killAtEveryStep(const std::function<void(ClassFolder&)>& prepare,
+                         const std::function<void(ClassFolder&)>& operation,
+                         const std::function<void(ClassFolder&, bool changed)>& check)
+    {
+        const auto reset = [this] {
+            QDir(dir.path()).removeRecursively();
+            QDir().mkpath(dir.path());
+            SetUp();
+        };
+        int steps = 0;
+        bool finished = false;
+        for (int kill = 0; !finished; ++kill) {
+            reset();
+            auto folder = reopened();
+            prepare(*folder);
+            const QByteArray before = TestSupport::readFile(recordPath());
+            int step = -1;
+            PendingWrites::setStepHook([&](int number) {
+                step = number;
+                if (number == kill)
+                    throw SimulatedKill();
+            });
+            try {
+                operation(*folder);
+                finished = true;
+            } catch (const SimulatedKill&) {
+            }
+            PendingWrites::setStepHook({});
+            steps = std::max(steps, step);
+            SCOPED_TRACE(kill);
+            auto next = reopened();
+            EXPECT_FALSE(QFileInfo::exists(dir.filePath(PendingWrites::kFileName)));
+            // Killed before the journal took its place, nothing changed; after it, everything did.
+            const bool changed = kill > 0;
+            if (!changed) {
+                EXPECT_EQ(TestSupport::readFile(recordPath()), before);
+            }
+            check(*next, changed);
+        }
+        EXPECT_GE(steps, 3) << "a journal and at least two files";
+    }
+
+    QTemporaryDir dir;
+    const QByteArray term1 =
+        gbk(QStringLiteral("[md]\r\nmd=王浩 李娜\r\n[py]\r\n王浩=王浩：第一学期很好。\r\n"
+                           "李娜=李娜：很努力。\r\n退学的=退学的：留着。\r\n"
+                           "[xs]\r\n1=王浩\r\n[setup]\r\nteacher=王老师\r\n"
+                           "[xh]\r\n王浩=20240301\r\n"));
+};
+
+TEST_F(ClassFolderTest, renameMovesCommentNumberAndNotesTogetherAtAnyKill)
+{
+    killAtEveryStep([](ClassFolder&) {},
+                    [](ClassFolder& folder) {
+                        folder.storeRoster({{kWangNew, QStringLiteral("20240301"), {}}, {kLi, {}, {}}},
+                                           {{kWang, kWangNew}});
+                    },
+                    [&](ClassFolder& folder, bool changed) {
+                        const QString name = changed ? kWangNew : kWang;
+                        const QString gone = changed ? kWang : kWangNew;
+                        ASSERT_EQ(Roster::entries(folder.students()), (QStringList{name, kLi}));
+                        EXPECT_EQ(folder.students().front().number, QStringLiteral("20240301"));
+                        EXPECT_EQ(comment(folder, name), name + QStringLiteral("：第一学期很好。"));
+                        EXPECT_EQ(folder.notes().notesOf(name).size(), 1);
+                        EXPECT_TRUE(folder.notes().notesOf(gone).isEmpty());
+                        EXPECT_EQ(folder.notes().highlightsByName().value(name),
+                                  QStringList{QStringLiteral("运动会800米第二名")});
+                    });
+}
+
+TEST_F(ClassFolderTest, aRenameWhoseNotesCannotBeRewrittenChangesNothing)
+{
+    // Two encodings in one file: Velmora will not rewrite what it cannot read cleanly.
+    const QByteArray mixed = gbk(QStringLiteral("[王浩]\r\n2026-10-01 GBK 的一行\r\n")) +
+                             QStringLiteral("[李娜]\r\n2026-10-02 UTF-8 的一行\r\n").toUtf8();
+    TestSupport::writeFile(notes().path(), mixed);
+    auto folder = reopened();
+    const QByteArray before = TestSupport::readFile(recordPath());
+    EXPECT_THROW(folder->storeRoster({{kWangNew, {}, {}}, {kLi, {}, {}}}, {{kWang, kWangNew}}), VelmoraError);
+    EXPECT_EQ(TestSupport::readFile(recordPath()), before);
+    EXPECT_EQ(TestSupport::readFile(notes().path()), mixed);
+    EXPECT_EQ(Roster::entries(folder->students()), (QStringList{kWang, kLi}));
+}
+
+TEST_F(ClassFolderTest, newTermArchivesCommentsAndNotesTogetherAtAnyKill)
+{
+    const QByteArray notesBefore = TestSupport::readFile(notes().path());
+    killAtEveryStep(
+        [](ClassFolder&) {},
+        [](ClassFolder& folder) { folder.startNewTerm(QDateTime(QDate(2027, 1, 20), QTime(16, 5, 9))); },
+        [&](ClassFolder& folder, bool changed) {
+            const QString archivedRecord = dir.filePath(QStringLiteral("archive/dezod-20270120-160509.ini"));
+            EXPECT_EQ(Roster::entries(folder.students()), (QStringList{kWang, kLi}));
+            EXPECT_EQ(folder.record().read(RecordFile::kSetupSection, QStringLiteral("teacher")),
+                      QStringLiteral("王老师"));
+            if (!changed) {
+                EXPECT_EQ(comment(folder, kWang), QStringLiteral("王浩：第一学期很好。"));
+                EXPECT_EQ(folder.notes().notesOf(kWang).size(), 1);
+                EXPECT_TRUE(filesIn(QStringLiteral("archive")).isEmpty());
+                return;
+            }
+            EXPECT_EQ(comment(folder, kWang), QString());
+            EXPECT_EQ(comment(folder, kLi), QString());
+            // Not on the roster: not this class's comment to empty.
+            EXPECT_EQ(comment(folder, QStringLiteral("退学的")), QStringLiteral("退学的：留着。"));
+            EXPECT_TRUE(folder.notes().highlightsByName().isEmpty());
+            EXPECT_EQ(TestSupport::readFile(archivedRecord), term1);
+            EXPECT_EQ(TestSupport::readFile(TermArchive::notesCopyOf(archivedRecord)), notesBefore);
+            EXPECT_EQ(TermArchive::archives(recordPath()), QStringList{archivedRecord});
+        });
+}
+
+TEST_F(ClassFolderTest, anArchiveThatCannotBeWrittenChangesNothing)
+{
+    // A file where the archive folder belongs.
+    TestSupport::writeFile(dir.filePath(QStringLiteral("archive")), QByteArray("x"));
+    const QByteArray notesBefore = TestSupport::readFile(notes().path());
+    auto folder = reopened();
+    EXPECT_THROW(folder->startNewTerm(), VelmoraError);
+    EXPECT_EQ(TestSupport::readFile(recordPath()), term1);
+    EXPECT_EQ(TestSupport::readFile(notes().path()), notesBefore);
+    EXPECT_FALSE(TermArchive::lastTerm(recordPath()));
+}
+
+TEST_F(ClassFolderTest, undoingAGenerationKeepsTheRevisedCommentsAtAnyKill)
+{
+    const QString revised = QStringLiteral("王浩：改了一下午的评语。");
+    QByteArray revisedRecord;
+    killAtEveryStep(
+        [&](ClassFolder& folder) {
+            ASSERT_TRUE(folder.libraries().loadAll().isEmpty());
+            folder.generate({kWang, kLi});
+            ASSERT_TRUE(folder.canUndoGeneration());
+            folder.writeComment(kWang, revised);
+            revisedRecord = TestSupport::readFile(recordPath());
+        },
+        [](ClassFolder& folder) { folder.undoGeneration(); },
+        [&](ClassFolder& folder, bool changed) {
+            if (!changed) {
+                EXPECT_EQ(comment(folder, kWang), revised);
+                return;
+            }
+            EXPECT_EQ(TestSupport::readFile(recordPath()), term1);
+            // The revision is kept in backup/, beside the generation's own backup.
+            bool kept = false;
+            for (const QString& name : filesIn(QStringLiteral("backup")))
+                kept = kept ||
+                       TestSupport::readFile(dir.filePath(QStringLiteral("backup/") + name)) == revisedRecord;
+            EXPECT_TRUE(kept);
+        });
+}
+
+TEST_F(ClassFolderTest, aNewTermEndsTheUndoOfLastTermsGeneration)
+{
+    auto folder = reopened();
+    ASSERT_TRUE(folder->libraries().loadAll().isEmpty());
+    folder->generate({kWang, kLi});
+    ASSERT_TRUE(folder->canUndoGeneration());
+    folder->startNewTerm(QDateTime(QDate(2027, 1, 20), QTime(16, 5, 9)));
+    EXPECT_FALSE(folder->canUndoGeneration());
+    EXPECT_THROW(folder->undoGeneration(), VelmoraError);
+}
+
+TEST_F(ClassFolderTest, aLibraryEditIsInItsFileAtOnce)
+{
+    auto folder = reopened();
+    CommentLibraries& libraries = folder->libraries();
+    ASSERT_TRUE(libraries.loadAll().isEmpty());
+    LibraryEditor editor(libraries);
+    const int count = libraries.count(Category::Impression);
+    editor.add(Category::Impression, SentenceBands::of(Category::Impression, count).back().first,
+               QStringLiteral("新加的一句。"));
+    editor.reword(Category::Impression, 0, QStringLiteral("改写的第一句。"));
+    // Nothing shut down: a kill now loses nothing.
+    const QStringList stored =
+        LibraryFormat::parse(TestSupport::readFile(libraries.filePath(Category::Impression)));
+    EXPECT_EQ(stored, libraries.sentences(Category::Impression));
+    EXPECT_EQ(stored.first(), QStringLiteral("改写的第一句。"));
+    EXPECT_TRUE(stored.contains(QStringLiteral("新加的一句。")));
+}
+
+TEST_F(ClassFolderTest, leftoverTemporaryCopiesOfEveryClassFileGoAtStart)
+{
+    const QStringList leftovers{
+        QStringLiteral("czjl.txt.velmora-AbC123"), QStringLiteral("jiemian.ini.velmora-x1Y2z3"),
+        QStringLiteral("kuhang.ini.velmora-Q9w8E7"), QStringLiteral("dezod.ini.velmora-000000")};
+    for (const QString& name : leftovers)
+        TestSupport::writeFile(dir.filePath(name), QByteArray("half"));
+    TestSupport::writeFile(dir.filePath(QStringLiteral("czjl.txt.backup")), QByteArray("the teacher's"));
+    reopened();
+    for (const QString& name : leftovers)
+        EXPECT_FALSE(QFileInfo::exists(dir.filePath(name))) << name.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(dir.filePath(QStringLiteral("czjl.txt.backup"))));
+}
