@@ -2,11 +2,16 @@
 #include "support/WindowFixture.h"
 
 #include "store/folder/TermArchive.h"
+#include "store/record/StudentNotes.h"
 #include "ui/common/Dialogs.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QDir>
+#include <QInputMethodEvent>
 #include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QTest>
 
@@ -23,6 +28,33 @@ protected:
     }
     QLabel* lastTerm() { return find<QLabel>(QStringLiteral("lblLastTerm")); }
 };
+
+TEST_F(NewTermTest, newTermArchivesTheNotesWithTheCommentsAndStartsWithoutThem)
+{
+    // A note typed for 张三 and ticked as a 亮点, as a teacher does it.
+    auto* input = find<QLineEdit>(QStringLiteral("edtNote"));
+    input->setFocus();
+    QInputMethodEvent typed;
+    typed.setCommitString(QStringLiteral("运动会800米第二名"));
+    QApplication::sendEvent(input, &typed);
+    QTest::keyClick(input, Qt::Key_Return);
+    auto* notes = find<QListWidget>(QStringLiteral("lstNotes"));
+    ASSERT_EQ(notes->count(), 1);
+    const QRect box = notes->visualItemRect(notes->item(0));
+    QTest::mouseClick(notes->viewport(), Qt::LeftButton, {}, QPoint(box.left() + 8, box.center().y()));
+    ASSERT_EQ(notes->item(0)->checkState(), Qt::Checked);
+    const QByteArray notesBefore = TestSupport::readFile(filePath(QStringLiteral("czjl.txt")));
+
+    Dialogs::takeShownTexts();
+    Dialogs::setNextAnswer(true);
+    clickButton(QStringLiteral("btnNewTerm"));
+    EXPECT_TRUE(Dialogs::takeShownTexts().value(0).contains(QStringLiteral("成长记录")));
+    const QStringList archives = TermArchive::archives(recordPath());
+    ASSERT_EQ(archives.size(), 1);
+    EXPECT_EQ(TestSupport::readFile(TermArchive::notesCopyOf(archives[0])), notesBefore);
+    EXPECT_EQ(notes->count(), 0) << "the new term starts without last term's notes";
+    EXPECT_TRUE(StudentNotes::inDirectory(programDir()).highlightsByName().isEmpty());
+}
 
 TEST_F(NewTermTest, newTermArchivesTheCommentsAndShowsLastTermsBelowTheEditor)
 {

@@ -334,6 +334,26 @@ TEST_F(RosterDialogTest, rowsAreOrderedEditedAndInsertedAndARenameTakesTheCommen
               (Student{QStringLiteral("王浩然"), QStringLiteral("20230103"), QStringLiteral("男")}));
 }
 
+TEST_F(RosterDialogTest, aRenameWhoseNotesCannotBeRewrittenIsRefusedWholeAndTheDialogKeepsIt)
+{
+    startWith(QStringLiteral("[md]\r\nmd=王浩 李娜\r\n[py]\r\n王浩=王浩：好学生\r\n"));
+    // A notes file saved from two editors: one half GBK, the other UTF-8.
+    const QByteArray mixed = gbk(QStringLiteral("[王浩]\r\n2026-10-01 GBK 的一行\r\n")) +
+                             QStringLiteral("[李娜]\r\n2026-10-02 UTF-8 的一行\r\n").toUtf8();
+    TestSupport::writeFile(filePath(QStringLiteral("czjl.txt")), mixed);
+    const QByteArray record = TestSupport::readFile(recordPath());
+    open();
+    Dialogs::setNextAnswer(true);
+    editCell(0, RosterDialog::NameColumn, QStringLiteral("王浩然"));
+    shownBoxes();
+    press("btnConfirm");
+    EXPECT_TRUE(shownBoxes().value(0).contains(QStringLiteral("czjl.txt")));
+    EXPECT_TRUE(dialog()->isVisible()) << "the teacher's edit is still there to try again";
+    EXPECT_EQ(TestSupport::readFile(recordPath()), record);
+    EXPECT_EQ(TestSupport::readFile(filePath(QStringLiteral("czjl.txt"))), mixed);
+    EXPECT_EQ(rowTexts(studentList()), (QStringList{QStringLiteral("王浩"), QStringLiteral("李娜")}));
+}
+
 TEST_F(RosterDialogTest, namesWithInnerBlanksAreAskedAboutOnce)
 {
     startWith(QStringLiteral("[md]\r\nmd=\r\n"));

@@ -14,6 +14,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
@@ -374,11 +375,37 @@ TEST_F(WizardTest, replacingAllCanBeUndoneByteForByteAfterAQuestion)
     EXPECT_EQ(Dialogs::takeShownTexts().size(), 1);
     EXPECT_EQ(TestSupport::readFile(recordPath()), after) << "undo declined";
 
+    // An afternoon of revising after the generation is kept, not thrown away by the undo.
+    auto* editor = find<QPlainTextEdit>(QStringLiteral("suiMemo1"));
+    editor->setFocus();
+    QTest::keyClick(editor, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClicks(editor, QStringLiteral("revised"));
+    const QByteArray revised = TestSupport::readFile(recordPath());
+    ASSERT_NE(revised, after);
+
+    Dialogs::takeShownTexts();
     Dialogs::setNextChoice(0);
     click(undo);
     EXPECT_EQ(TestSupport::readFile(recordPath()), before);
     EXPECT_FALSE(undo->isVisibleTo(&window()));
     EXPECT_EQ(window().currentStudent(), QStringLiteral("张三"));
-    EXPECT_EQ(find<QPlainTextEdit>(QStringLiteral("suiMemo1"))->toPlainText(),
-              QStringLiteral("张三：上课认真，字写得好。"));
+    EXPECT_EQ(editor->toPlainText(), QStringLiteral("张三：上课认真，字写得好。"));
+    const QString message = Dialogs::takeShownTexts().last();
+    const QRegularExpression copyName(QStringLiteral("“([^”]+)”"));
+    const QRegularExpressionMatch copy = copyName.match(message);
+    ASSERT_TRUE(copy.hasMatch()) << message.toStdString();
+    EXPECT_EQ(TestSupport::readFile(QDir::fromNativeSeparators(copy.captured(1))), revised);
+}
+
+TEST_F(WizardTest, aNewTermEndsTheUndoOfTheGeneration)
+{
+    writeRecord(kTwoTypedOfFive);
+    start();
+    auto* undo = find<QPushButton>(QStringLiteral("btnUndoGeneration"));
+    Dialogs::setNextChoice(1);
+    compose();
+    ASSERT_TRUE(undo->isVisibleTo(&window()));
+    Dialogs::setNextAnswer(true);
+    click(find<QPushButton>(QStringLiteral("btnNewTerm")));
+    EXPECT_FALSE(undo->isVisibleTo(&window()));
 }
