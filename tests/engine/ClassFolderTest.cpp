@@ -169,6 +169,8 @@ TEST_F(ClassFolderTest, newTermArchivesCommentsAndNotesTogetherAtAnyKill)
             EXPECT_EQ(comment(folder, QStringLiteral("退学的")), QStringLiteral("退学的：留着。"));
             EXPECT_TRUE(folder.notes().highlightsByName().isEmpty());
             EXPECT_EQ(TestSupport::readFile(archivedRecord), term1);
+            EXPECT_EQ(TermArchive::notesCopyOf(archivedRecord),
+                      dir.filePath(QStringLiteral("archive/czjl-20270120-160509.txt")));
             EXPECT_EQ(TestSupport::readFile(TermArchive::notesCopyOf(archivedRecord)), notesBefore);
             EXPECT_EQ(TermArchive::archives(recordPath()), QStringList{archivedRecord});
         });

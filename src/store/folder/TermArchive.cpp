@@ -37,7 +37,7 @@ QString notesCopyOf(const QString& archivedRecordPath)
 {
     const QFileInfo info(archivedRecordPath);
     QString name = info.fileName();
-    name.replace(0, 5, QStringLiteral("czjl-")).replace(QStringLiteral(".ini"), QStringLiteral(".txt"));
+    name.replace(0, 6, QStringLiteral("czjl-")).replace(QStringLiteral(".ini"), QStringLiteral(".txt"));
     return info.dir().filePath(name);
 }
 

@@ -986,12 +986,15 @@ void MainWindow::elideLastTermComment()
 
 void MainWindow::startNewTerm()
 {
-    const QString question = QStringLiteral(
-        "开始新学期：本学期全班的评语和成长记录（连同亮点标记）将存档到记录文件旁的 archive 文件夹"
-        "（以今天的日期命名），然后清空每个学生的评语和成长记录；学生名单、学生分组和设置保留不变。\n\n"
-        "存档的学期可以从评语框下方的“上学期”打开，查看并重新输出或打印。"
-        "本学期的“撤销上次生成”随之结束。\n\n"
-        "新学期里，评语框下方会显示学生上学期的评语，自动生成也会避开他上学期得到的句子。\n\n是否继续？");
+    const QString question =
+        QStringLiteral(
+            "开始新学期：本学期全班的评语和成长记录（连同亮点标记）将存档到记录文件旁的 archive 文件夹"
+            "（以今天的日期命名），然后清空每个学生的评语和成长记录；学生名单、学生分组和设置保留不变。\n\n"
+            "存档的学期可以从评语框下方的“上学期”打开，查看并重新输出或打印。\n\n"
+            "新学期里，评语框下方会显示学生上学期的评语，自动生成也会避开他上学期得到的句子。\n\n%"
+            "1是否继续？")
+            .arg(m_class->canUndoGeneration() ? QStringLiteral("本学期的“撤销上次生成”随之结束。\n\n")
+                                              : QString());
     if (!Dialogs::question(this, QCoreApplication::applicationName(), question))
         return;
     UiGuard::run(this, [this] {
@@ -1240,7 +1243,7 @@ void MainWindow::undoLastGeneration()
     const int choice = Dialogs::choose(
         this, QCoreApplication::applicationName(),
         QStringLiteral("全班评语将恢复为上次自动生成之前的样子，生成之后所做的修改（评语、名单和学生分组）"
-                       "也会一并撤销。"),
+                       "也会一并撤销。撤销之前，现在的评语会先另存一份到 backup 文件夹。"),
         {QStringLiteral("撤销生成"), QStringLiteral("取消")});
     if (choice != 0)
         return;
