@@ -42,8 +42,8 @@ public:
     // Empties all lists, then reads every file in category order. Returns the error message of each
     // file that could not be opened ("Cannot open file ..."); the others still load.
     QStringList loadAll();
-    // Writes every loaded list that differs from its file, in category order; throws "Cannot create file ..."
-    // at the first failure and writes none after it.
+    // Writes every loaded list that differs from its file, in category order; throws AtomicFile's write
+    // error at the first failure and writes none after it.
     void saveAll();
 
     DiskState reconcileWithDisk(Category category);

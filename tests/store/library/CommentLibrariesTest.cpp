@@ -111,8 +111,8 @@ TEST_F(CommentLibrariesTest, saveFailureStopsAtThatLibrary)
         libraries.saveAll();
         ADD_FAILURE() << "save to a read-only library reported success";
     } catch (const VelmoraError& error) {
-        EXPECT_TRUE(error.message().startsWith(
-            QStringLiteral("Cannot create file \"%1\". ").arg(path(Category::Duty))));
+        EXPECT_TRUE(
+            error.message().startsWith(QStringLiteral("无法写入文件“%1”：").arg(path(Category::Duty))));
     }
     TestSupport::makeImmutable(path(Category::Duty), false);
     EXPECT_EQ(LibraryFormat::parse(TestSupport::readFile(path(Category::Expectation))).value(0),
