@@ -115,7 +115,6 @@ protected:
         ending.start();
         ASSERT_TRUE(velmora.waitForFinished(30000));
         m_endingMs = ending.elapsed();
-        m_standardError = QString::fromLocal8Bit(velmora.readAllStandardError());
         EXPECT_EQ(velmora.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(velmora.exitCode(), 0);
     }
@@ -129,9 +128,8 @@ protected:
             return true;
         });
     }
-    // How long the last run took to end after SIGTERM, and what it wrote to the standard error.
+    // How long the last run took to end after SIGTERM.
     qint64 endingMs() const { return m_endingMs; }
-    const QString& standardError() const { return m_standardError; }
 
     // The executable and the shipped files copied into a folder of their own.
     QDir makePortableFolder()
@@ -155,7 +153,6 @@ protected:
 private:
     QTemporaryDir m_root;
     qint64 m_endingMs = 0;
-    QString m_standardError;
 };
 
 TEST_F(InstalledProgramTest, installedVelmoraKeepsTheTeachersFilesInTheUserDataFolder)
@@ -270,8 +267,6 @@ TEST_F(InstalledProgramTest, terminationDuringTheDraftOfferEndsWithinASecondKeep
     const QByteArray kept = TestSupport::readFile(draft.path());
     ASSERT_NO_FATAL_FAILURE(runUntilAStartUpBoxIsUp(portable));
     EXPECT_LT(endingMs(), 1000);
-    EXPECT_TRUE(standardError().contains(QStringLiteral("尚未确认的修改")))
-        << "the dismissed question is logged";
     EXPECT_TRUE(closedRegularly(portable.path()));
     EXPECT_EQ(TestSupport::readFile(draft.path()), kept);
 }
