@@ -90,8 +90,17 @@ int main(int argc, char** argv)
         return 0;
     }
     QObject::connect(&instance, &SingleInstance::activationRequested, &window, &MainWindow::bringToFront);
-    QObject::connect(&terminationRequests, &TerminationRequests::requested, &window, &QWidget::close);
-    QObject::connect(&window, &MainWindow::shutDownCompleted, &app, &QApplication::quit);
+    // A log-out waits on no box: the one on screen closes, later ones are not shown, and the window
+    // closes as through its close box.
+    QObject::connect(&terminationRequests, &TerminationRequests::requested, &window, [&window] {
+        Dialogs::dismissAllFromNowOn();
+        window.close();
+    });
+    // Once the shut-down has run, nothing holds the program up: the other windows close unasked.
+    QObject::connect(&window, &MainWindow::shutDownCompleted, &app, [] {
+        Dialogs::dismissAllFromNowOn();
+        QApplication::quit();
+    });
     window.show();
     return QApplication::exec();
 }

@@ -10,6 +10,7 @@
 #include "store/folder/ViewSettings.h"
 #include "store/format/WholeFile.h"
 #include "store/record/NameList.h"
+#include "store/record/RosterDraft.h"
 
 #include <QDir>
 #include <QFileInfo>

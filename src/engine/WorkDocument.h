@@ -86,7 +86,7 @@ QStringList pageLines(const PageContent& content);
 QString plainText(const PageContent& content);
 // The page as written: GB18030 like every file of Velmora, each line ended by CR LF.
 QByteArray pageBytes(const PageContent& content);
-// Replaces the file at `path` with the page; throws "Cannot create file ..." when it cannot.
+// Replaces the file at `path` with the page; throws AtomicFile's write error when it cannot.
 void writePage(const QString& path, const PageContent& content);
 
 } // namespace WorkDocument

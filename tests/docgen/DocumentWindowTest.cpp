@@ -254,8 +254,8 @@ TEST_F(DocumentWindowTest, readOnlyProgramDirectoryReportsThePageItCannotCreate)
     generate();
     const QStringList shown = Dialogs::takeShownTexts();
     ASSERT_EQ(shown.size(), 1);
-    EXPECT_TRUE(shown[0].startsWith(
-        QStringLiteral("Cannot create file \"%1\". ").arg(QDir::toNativeSeparators(resultPage()))))
+    EXPECT_TRUE(
+        shown[0].startsWith(QStringLiteral("无法写入文件“%1”：").arg(QDir::toNativeSeparators(resultPage()))))
         << shown[0].toStdString();
     EXPECT_EQ(pageView()->source(), QUrl::fromLocalFile(filePath(QStringLiteral("py.html"))));
 }

@@ -576,7 +576,7 @@ TEST_F(ComposerTest, recordFileThatCannotBeWrittenFailsStoringNothing)
     if (!TestSupport::makeImmutable(record.path(), true))
         GTEST_SKIP() << "file system without the immutable attribute";
     const auto unlock = qScopeGuard([&] { TestSupport::makeImmutable(record.path(), false); });
-    expectRunFailsStoringNothing({QStringLiteral("张三")}, QStringLiteral("^Unable to write to "),
+    expectRunFailsStoringNothing({QStringLiteral("张三")}, QStringLiteral("^无法写入文件“"),
                                  backupDirectory());
 }
 

@@ -155,9 +155,9 @@ TEST(WorkDocumentTest, writingReplacesThePageAndReportsAFolderThatCannotBeWritte
         FAIL() << "a page in a missing folder was reported written";
     } catch (const VelmoraError& error) {
         EXPECT_TRUE(error.message().startsWith(
-            QStringLiteral("Cannot create file \"%1\". ").arg(QDir::toNativeSeparators(missing))))
+            QStringLiteral("无法写入文件“%1”：").arg(QDir::toNativeSeparators(missing))))
             << error.what();
-        EXPECT_GT(error.message().size(), QStringLiteral("Cannot create file \"%1\". ").arg(missing).size())
+        EXPECT_GT(error.message().size(), QStringLiteral("无法写入文件“%1”：").arg(missing).size())
             << "the system's reason follows";
     }
 }

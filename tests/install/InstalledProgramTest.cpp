@@ -6,12 +6,14 @@
 #include "store/library/CommentLibraries.h"
 #include "store/record/NameList.h"
 #include "store/record/RecordFile.h"
+#include "store/record/RosterDraft.h"
 
 #include "support/TestSupport.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
@@ -109,10 +111,25 @@ protected:
             ASSERT_FALSE(deadline.hasExpired()) << "Velmora did not get ready";
         }
         velmora.terminate();
+        QElapsedTimer ending;
+        ending.start();
         ASSERT_TRUE(velmora.waitForFinished(30000));
+        m_endingMs = ending.elapsed();
         EXPECT_EQ(velmora.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(velmora.exitCode(), 0);
     }
+    // Runs the portable Velmora in `portable` until a box its start-up shows is up.
+    void runUntilAStartUpBoxIsUp(const QDir& portable)
+    {
+        runUntil(portable.filePath(QStringLiteral("velmora")), [&] {
+            if (!portable.exists(QStringLiteral(".velmora.lock")))
+                return false;
+            QThread::msleep(1500); // the window is being built and the box comes up
+            return true;
+        });
+    }
+    // How long the last run took to end after SIGTERM.
+    qint64 endingMs() const { return m_endingMs; }
 
     // The executable and the shipped files copied into a folder of their own.
     QDir makePortableFolder()
@@ -135,6 +152,7 @@ protected:
 
 private:
     QTemporaryDir m_root;
+    qint64 m_endingMs = 0;
 };
 
 TEST_F(InstalledProgramTest, installedVelmoraKeepsTheTeachersFilesInTheUserDataFolder)
@@ -234,13 +252,23 @@ TEST_F(InstalledProgramTest, terminationDuringAStartUpMessageClosesAsAtAnyOtherT
     const QDir portable = makePortableFolder();
     // Too short for composition: reported in a box at start-up.
     TestSupport::writeFile(portable.filePath(QStringLiteral("yinx.dat")), gbk(QStringLiteral("一。\r\n")));
-    ASSERT_NO_FATAL_FAILURE(runUntil(portable.filePath(QStringLiteral("velmora")), [&] {
-        if (!portable.exists(QStringLiteral(".velmora.lock")))
-            return false;
-        QThread::msleep(1500); // the window is being built and the box comes up
-        return true;
-    }));
+    ASSERT_NO_FATAL_FAILURE(runUntilAStartUpBoxIsUp(portable));
+    EXPECT_LT(endingMs(), 1000);
     EXPECT_TRUE(closedRegularly(portable.path()));
+}
+
+// A log-out waits on no question: with the start-up's offer of a roster draft on screen, Velmora ends
+// within a second, and the draft, restored by the dismissed box and kept again, is still there.
+TEST_F(InstalledProgramTest, terminationDuringTheDraftOfferEndsWithinASecondKeepingTheDraft)
+{
+    const QDir portable = makePortableFolder();
+    const RosterDraft draft = RosterDraft::inDirectory(portable.path());
+    draft.save({{{QStringLiteral("王五"), QStringLiteral("20230103"), QStringLiteral("男")}, {}}});
+    const QByteArray kept = TestSupport::readFile(draft.path());
+    ASSERT_NO_FATAL_FAILURE(runUntilAStartUpBoxIsUp(portable));
+    EXPECT_LT(endingMs(), 1000);
+    EXPECT_TRUE(closedRegularly(portable.path()));
+    EXPECT_EQ(TestSupport::readFile(draft.path()), kept);
 }
 
 // Without a display a window could not even start, so an answer proves that none was opened.

@@ -475,11 +475,9 @@ TEST(AtomicFileSaveTest, failureNamesTheFileAndTheReasonAndKeepsTheOldFile)
         AtomicFile::save(missingFolder, "x");
         ADD_FAILURE() << "no error";
     } catch (const VelmoraError& error) {
-        EXPECT_TRUE(
-            error.message().startsWith(QStringLiteral("Cannot create file \"%1\". ").arg(missingFolder)))
+        EXPECT_TRUE(error.message().startsWith(QStringLiteral("无法写入文件“%1”：").arg(missingFolder)))
             << error.what();
-        EXPECT_GT(error.message().size(),
-                  QStringLiteral("Cannot create file \"%1\". ").arg(missingFolder).size());
+        EXPECT_GT(error.message().size(), QStringLiteral("无法写入文件“%1”：").arg(missingFolder).size());
     }
 
     const QString kept = dir.filePath(QStringLiteral("评语.txt"));

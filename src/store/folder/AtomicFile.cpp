@@ -96,8 +96,19 @@ bool commit(TemporaryCopy& copy, const QFileInfo& info, QString* error)
     return true;
 }
 
-// A full disk is named as such, with its folder, so the teacher knows what to free or where else to go.
-[[noreturn]] void throwCannotCreate(const QString& path, const QString& reason, qint64 size, int failure)
+// Why an existing file is not ours to replace; empty when it is, or when there is no file yet.
+QString refusalOf(const QFileInfo& info)
+{
+    if (!info.exists() || (info.isFile() && info.isWritable()))
+        return {};
+    return info.isFile() ? AtomicFile::kReadOnlyReason : AtomicFile::kFolderReason;
+}
+
+} // namespace
+
+namespace AtomicFile {
+
+void throwWriteError(const QString& path, const QString& reason, int failure, qint64 size)
 {
     const QFileInfo info(path);
     const QStorageInfo storage(info.absolutePath());
@@ -106,20 +117,15 @@ bool commit(TemporaryCopy& copy, const QFileInfo& info, QString* error)
             QStringLiteral("磁盘空间不足：文件夹“%1”放不下“%2”。请腾出空间或换一个文件夹后再试")
                 .arg(QDir::toNativeSeparators(info.absolutePath()), info.fileName()));
     }
-    throw VelmoraError(
-        QStringLiteral("Cannot create file \"%1\". %2").arg(QDir::toNativeSeparators(path), reason));
+    throw VelmoraError(QStringLiteral("无法写入文件“%1”：%2").arg(QDir::toNativeSeparators(path), reason));
 }
-
-} // namespace
-
-namespace AtomicFile {
 
 bool replace(const QString& path, QByteArrayView data, QString* error)
 {
     // A rename would happily replace a read-only file, so the file's own permission is asked first.
     const QFileInfo info(path);
-    if (info.exists() && (!info.isFile() || !info.isWritable())) {
-        *error = info.isFile() ? QStringLiteral("Permission denied") : QStringLiteral("Is a directory");
+    if (const QString refusal = refusalOf(info); !refusal.isEmpty()) {
+        *error = refusal;
         return false;
     }
     TemporaryCopy copy(info);
@@ -164,28 +170,29 @@ void save(const QString& path, QByteArrayView data)
     QString reason;
     errno = 0;
     if (!replace(path, data, &reason))
-        throwCannotCreate(path, reason, data.size(), errno);
+        throwWriteError(path, reason, errno, data.size());
 }
 
 void saveWrittenBy(const QString& path, const std::function<void(const QString& temporaryPath)>& write)
 {
     const QFileInfo info(path);
-    QString reason;
+    QString reason = refusalOf(info);
     errno = 0;
-    if (info.exists() && (!info.isFile() || !info.isWritable()))
-        reason = info.isFile() ? QStringLiteral("Permission denied") : QStringLiteral("Is a directory");
-    else if (TemporaryCopy copy(info); !copy.file().isOpen())
-        reason = copy.file().errorString();
-    else {
-        try {
-            write(copy.file().fileName());
-        } catch (const VelmoraError& error) {
-            throwCannotCreate(path, error.message(), 0, errno);
+    if (reason.isEmpty()) {
+        TemporaryCopy copy(info);
+        if (!copy.file().isOpen()) {
+            reason = copy.file().errorString();
+        } else {
+            try {
+                write(copy.file().fileName());
+            } catch (const VelmoraError& error) {
+                throwWriteError(path, error.message(), errno);
+            }
+            if (commit(copy, info, &reason))
+                return;
         }
-        if (commit(copy, info, &reason))
-            return;
     }
-    throwCannotCreate(path, reason, 0, errno);
+    throwWriteError(path, reason, errno);
 }
 
 } // namespace AtomicFile

@@ -43,8 +43,8 @@ public:
     // file that could not be opened ("Cannot open file ..."); the others still load.
     QStringList loadAll();
     // Writes every loaded list that differs from its file (after edits, which are stored at once, only
-    // a file in another encoding does), in category order; throws "Cannot create file ..."
-    // at the first failure and writes none after it.
+    // a file in another encoding does), in category order; throws AtomicFile's write error at the first
+    // failure and writes none after it.
     void saveAll();
 
     DiskState reconcileWithDisk(Category category);

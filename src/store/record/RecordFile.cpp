@@ -40,7 +40,7 @@ RecordFile::Contents RecordFile::readFromDisk() const
     if (!contents.exists)
         return contents;
     if (info.isDir()) {
-        contents.problem = QStringLiteral("Is a directory");
+        contents.problem = AtomicFile::kFolderReason;
         return contents;
     }
     QFile file(m_path);
@@ -79,7 +79,7 @@ IniDocument RecordFile::loadForUpdate() const
 {
     Contents contents = readContents();
     if (!contents.problem.isEmpty())
-        throwWriteError(contents.problem);
+        AtomicFile::throwWriteError(m_path, contents.problem);
     return contents.document.value_or(IniDocument());
 }
 
@@ -93,11 +93,9 @@ void RecordFile::replaceIfChanged(const Contents& current, const IniDocument& do
     // Showing a comment writes what is already there: a read-only class can still be browsed.
     if (current.exists && current.problem.isEmpty() && current.bytes == document.bytes())
         return;
-    QString reason;
-    if (!AtomicFile::replace(m_path, document.bytes(), &reason)) {
-        m_snapshot->reset();
-        throwWriteError(reason);
-    }
+    // Whatever a failed write left, the next read looks at the file again.
+    m_snapshot->reset();
+    AtomicFile::save(m_path, document.bytes());
     *m_ownFormBytes = document.bytes();
     remember(FileStamp::of(m_path), Contents{true, document.bytes(), document, {}});
 }
@@ -106,16 +104,10 @@ void RecordFile::update(const std::function<void(IniDocument&)>& change) const
 {
     const Contents contents = readContents();
     if (!contents.problem.isEmpty())
-        throwWriteError(contents.problem);
+        AtomicFile::throwWriteError(m_path, contents.problem);
     IniDocument document = contents.document.value_or(IniDocument());
     change(document);
     replaceIfChanged(contents, document);
-}
-
-void RecordFile::throwWriteError(const QString& reason) const
-{
-    throw VelmoraError(
-        QStringLiteral("Unable to write to %1\n%2").arg(QDir::toNativeSeparators(m_path), reason));
 }
 
 QString RecordFile::read(QStringView section, QStringView key) const

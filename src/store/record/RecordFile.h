@@ -46,8 +46,8 @@ public:
     // For a change that is stored back: an unusable file fails with the write error, so it is never
     // replaced by a file holding only the new values.
     IniDocument loadForUpdate() const;
-    // Throws "Unable to write to <path>" and the system's reason on a second line when the file cannot
-    // be replaced; the old file stays whole. Does nothing when the file already holds these bytes.
+    // Throws AtomicFile's write error when the file cannot be replaced; the old file stays whole. Does
+    // nothing when the file already holds these bytes.
     void store(const IniDocument& document) const;
 
     QString read(QStringView section, QStringView key) const;
@@ -80,7 +80,6 @@ private:
     Contents readFromDisk() const;
     void replaceIfChanged(const Contents& current, const IniDocument& document) const;
     void update(const std::function<void(IniDocument&)>& change) const;
-    [[noreturn]] void throwWriteError(const QString& reason) const;
 
     QString m_path;
     // Shared by the copies the windows hold, which all mean the one file.

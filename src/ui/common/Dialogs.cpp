@@ -1,6 +1,7 @@
 #include "ui/common/Dialogs.h"
 
 #include <QApplication>
+#include <QDebug>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QLibraryInfo>
@@ -40,8 +41,11 @@ TestHooks& hooks()
 std::optional<Answer> takeAnswer(const QString& text)
 {
     TestHooks& h = hooks();
-    if (h.dismissAll)
+    if (h.dismissAll) {
+        // Nobody will see the box; the session's log still tells what it said.
+        qWarning().noquote() << text;
         return Answer{.yes = false, .choice = -1, .cancelled = true, .text = {}, .filter = {}};
+    }
     if (h.answers.empty())
         return std::nullopt;
     h.shown.append(text);

@@ -25,8 +25,8 @@ public:
     // the translations the system installed. Returns false when they are missing; Qt then speaks English.
     static bool installQtTranslations();
 
-    // The session is ending (SIGTERM during start-up): the box on screen closes and every later box
-    // takes its cancelling answer without being shown.
+    // The session is ending (SIGTERM) or the program is: the box on screen closes and every later box
+    // takes its cancelling answer without being shown; its text goes to the standard error.
     static void dismissAllFromNowOn();
 
     static void message(QWidget* parent, const QString& title, const QString& text, Icon icon);

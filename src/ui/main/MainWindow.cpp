@@ -5,12 +5,14 @@
 #include "engine/LibraryCheck.h"
 #include "engine/WorkDocument.h"
 #include "platform/TextEditorLauncher.h"
+#include "store/VelmoraError.h"
 #include "store/folder/AtomicFile.h"
 #include "store/folder/RecordBackup.h"
 #include "store/folder/TermArchive.h"
 #include "store/record/Comment.h"
 #include "store/record/NameList.h"
 #include "store/record/Roster.h"
+#include "store/record/RosterDraft.h"
 #include "ui/common/Dialogs.h"
 #include "ui/common/DrawnIcon.h"
 #include "ui/common/Fonts.h"
@@ -202,6 +204,7 @@ MainWindow::MainWindow(const QString& dataDir, const QString& shippedDir, QWidge
         if (state == Qt::ApplicationActive)
             reconcileLibrariesWithDisk();
     });
+    offerRosterDraft();
 }
 
 MainWindow::~MainWindow() = default;
@@ -1153,18 +1156,51 @@ void MainWindow::reconcileLibrariesWithDisk()
 
 void MainWindow::shutDown()
 {
+    // Each step is tried even when one before it failed; the first failure is the one reported.
+    std::optional<VelmoraError> failure;
+    const auto attempt = [&failure](const std::function<void()>& step) {
+        try {
+            step();
+        } catch (const VelmoraError& error) {
+            if (!failure)
+                failure = error;
+        }
+    };
+    if (m_rosterDialog)
+        attempt([this] { m_rosterDialog->keepUnconfirmedChanges(RosterDraft::inDirectory(m_dataDir)); });
     reconcileLibrariesWithDisk();
     // Every edit is stored as it is made; a library still in another encoding is written back as GBK.
-    m_class->libraries().saveAll();
+    attempt([this] { m_class->libraries().saveAll(); });
     if (!m_class->problemAtStart().isEmpty()) {
         // Refusing to close could never end: the file stays as unusable as it was.
         Dialogs::message(this, QCoreApplication::applicationName(),
                          QStringLiteral("记录文件“%1”从启动起就无法使用，签名和文案栏目没有保存。")
                              .arg(QDir::toNativeSeparators(m_class->record().path())),
                          Dialogs::Icon::Information);
-        return;
+    } else {
+        attempt([this] { storeSetup(); });
     }
-    storeSetup();
+    if (failure)
+        throw *failure;
+}
+
+void MainWindow::offerRosterDraft()
+{
+    const RosterDraft draft = RosterDraft::inDirectory(m_dataDir);
+    const std::optional<RosterDraft::Rows> rows = draft.pending(m_students);
+    if (!rows)
+        return;
+    // Restoring is the answer that loses nothing, so it is also what Esc (or a log-out) gives.
+    const QString question =
+        QStringLiteral("上次退出时，学生名单有尚未确认的修改（修改后的名单共 %1 人），已保存为草稿。\n\n"
+                       "选“恢复”：打开学生名单，修改仍需点击确认才生效；\n选“放弃”：删除这份草稿。")
+            .arg(rows->size());
+    const bool restore = Dialogs::choose(this, QCoreApplication::applicationName(), question,
+                                         {QStringLiteral("放弃"), QStringLiteral("恢复")}) == 1;
+    // Restored, the changes live in the dialog again, and a shut-down keeps them anew.
+    draft.remove();
+    if (restore)
+        rosterDialog()->showDraft(*rows);
 }
 
 void MainWindow::storeSetup()
@@ -1188,13 +1224,12 @@ void MainWindow::storeSetup()
 
 void MainWindow::closeEvent(QCloseEvent* event)
 {
-    // A failed write keeps the window open and usable; closing again starts over.
-    if (!UiGuard::run(this, [this] { shutDown(); })) {
-        event->ignore();
-        return;
-    }
+    // Ending loses nothing: every change was stored when it was made, and the shut-down adds only the
+    // placement and the setup values. So a failed write is reported once, and the window closes all
+    // the same; the placement, which would fail alike, is then left as it was.
+    if (UiGuard::run(this, [this] { shutDown(); }))
+        m_placement->remember();
     event->accept();
-    m_placement->remember();
     emit shutDownCompleted();
 }
 

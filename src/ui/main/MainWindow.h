@@ -110,7 +110,10 @@ private:
     PromoWindow* promoWindow();
     DocumentFieldsWindow* documentWindow();
     void reconcileLibrariesWithDisk();
+    // Throws the first write that failed, after trying every other.
     void shutDown();
+    // Roster changes a shut-down kept as a draft: offered back at the start.
+    void offerRosterDraft();
     // The signature and the document fields into the record file's setup section.
     void storeSetup();
     void storeSetupNow();

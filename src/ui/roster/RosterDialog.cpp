@@ -243,12 +243,32 @@ void RosterDialog::showEvent(QShowEvent* event)
 
 void RosterDialog::reject()
 {
-    Students current;
-    for (const Row& row : m_rows)
-        current.append(row.student);
-    if (current != m_shown && !Dialogs::question(this, QCoreApplication::applicationName(), kDiscardQuestion))
+    if (hasUnconfirmedChanges() &&
+        !Dialogs::question(this, QCoreApplication::applicationName(), kDiscardQuestion))
         return;
     QDialog::reject();
+}
+
+void RosterDialog::keepUnconfirmedChanges(const RosterDraft& draft)
+{
+    if (!isVisible() || !hasUnconfirmedChanges())
+        return;
+    // From here closing drops nothing the draft does not hold; should the draft fail, the shut-down
+    // reports it and ends all the same, so the dialog must not hold the program up either.
+    m_shown = RosterDraft::students(m_rows);
+    draft.save(m_rows);
+}
+
+void RosterDialog::showDraft(const RosterDraft::Rows& rows)
+{
+    show();
+    m_rows = rows;
+    showRows();
+}
+
+bool RosterDialog::hasUnconfirmedChanges() const
+{
+    return RosterDraft::students(m_rows) != m_shown;
 }
 
 QStringList RosterDialog::listedEntries() const
@@ -463,11 +483,8 @@ void RosterDialog::moveSelected(int step)
 
 void RosterDialog::sortByNumber()
 {
-    Students students;
-    for (const Row& row : m_rows)
-        students.append(row.student);
     // Entries are distinct, so each sorted student finds its own row.
-    const Students sorted = Roster::sortedByNumber(students);
+    const Students sorted = Roster::sortedByNumber(RosterDraft::students(m_rows));
     QList<Row> rows;
     for (const Student& student : sorted) {
         const auto it = std::find_if(m_rows.cbegin(), m_rows.cend(),

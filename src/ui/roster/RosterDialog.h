@@ -1,5 +1,6 @@
 #pragma once
 
+#include "store/record/RosterDraft.h"
 #include "store/record/Student.h"
 
 #include <QDialog>
@@ -12,7 +13,8 @@ class RecordFile;
 
 // The roster dialog: the teacher types, pastes, imports, orders, edits, deletes and clears students
 // on a copy of the student list. Only the confirm button stores the copy and hands it to the main
-// window; closing the dialog any other way drops it, after asking when something was changed.
+// window; closing the dialog any other way drops it, after asking when something was changed. At
+// shut-down nothing is asked: the changes are kept as a draft, which the next start offers back.
 class RosterDialog : public QDialog
 {
     Q_OBJECT
@@ -23,6 +25,12 @@ public:
     static inline const QString kClearQuestion = QStringLiteral("将全部清空名单列表，确认吗？");
     static inline const QString kDiscardQuestion = QStringLiteral("名单已修改但尚未确认，放弃修改吗？");
     static QString innerBlanksQuestion(const QStringList& namesWithBlanks);
+
+    // Shut-down: unconfirmed changes go into `draft`, and closing then drops nothing, so the dialog
+    // closes without a question. Throws when the draft cannot be written.
+    void keepUnconfirmedChanges(const RosterDraft& draft);
+    // Opens the dialog holding the rows of a draft as unconfirmed changes.
+    void showDraft(const RosterDraft::Rows& rows);
 
     // The roster list's columns.
     enum Column
@@ -48,11 +56,7 @@ private:
     };
     // A row of the roster list: the student, and the entry it had when the dialog was shown (empty
     // for a student added since), so a rename can take the comment along.
-    struct Row
-    {
-        Student student;
-        QString shownAs;
-    };
+    using Row = RosterDraft::Row;
 
     void addNameBoxNames(bool atSelection);
     void importFile();
@@ -68,6 +72,7 @@ private:
     void clearAll();
     void confirm();
 
+    bool hasUnconfirmedChanges() const;
     QStringList listedEntries() const;
     QList<int> selectedRows() const;
     void showRows(const QList<int>& selected = {});

@@ -111,7 +111,13 @@ TEST_F(CommentLibrariesTest, anEditIsStoredAtOnceAndAFailedOneChangesNothing)
     const QByteArray before = TestSupport::readFile(path(Category::Duty));
     if (!TestSupport::makeImmutable(path(Category::Duty), true))
         GTEST_SKIP() << "file system without the immutable attribute";
-    EXPECT_THROW(libraries.replace(Category::Duty, 0, QStringLiteral("新的工作。")), VelmoraError);
+    try {
+        libraries.replace(Category::Duty, 0, QStringLiteral("新的工作。"));
+        ADD_FAILURE() << "an edit of a read-only library reported success";
+    } catch (const VelmoraError& error) {
+        EXPECT_TRUE(
+            error.message().startsWith(QStringLiteral("无法写入文件“%1”：").arg(path(Category::Duty))));
+    }
     TestSupport::makeImmutable(path(Category::Duty), false);
     EXPECT_EQ(TestSupport::readFile(path(Category::Duty)), before);
     EXPECT_EQ(libraries.sentences(Category::Duty), LibraryFormat::parse(before))

@@ -59,7 +59,7 @@ TEST_F(RecordFileTest, readOnlyFileFailsWithItsPathAndStaysWhole)
         record.write(u"py", u"张三", u"新评语");
         ADD_FAILURE() << "write to a read-only file reported success";
     } catch (const VelmoraError& error) {
-        EXPECT_EQ(error.message(), QStringLiteral("Unable to write to %1\nPermission denied").arg(iniPath()));
+        EXPECT_EQ(error.message(), QStringLiteral("无法写入文件“%1”：文件是只读的").arg(iniPath()));
     }
     TestSupport::makeImmutable(iniPath(), false);
     EXPECT_EQ(TestSupport::readFile(iniPath()), before);
@@ -74,7 +74,8 @@ TEST_F(RecordFileTest, directoryInPlaceOfTheFileReadsEmptyAndRefusesWrites)
         record.write(u"md", u"md", u"张三");
         ADD_FAILURE() << "write into a folder reported success";
     } catch (const VelmoraError& error) {
-        EXPECT_EQ(error.message(), QStringLiteral("Unable to write to %1\nIs a directory").arg(iniPath()));
+        EXPECT_EQ(error.message(),
+                  QStringLiteral("无法写入文件“%1”：同名的是一个文件夹，不是文件").arg(iniPath()));
     }
 }
 

@@ -307,7 +307,7 @@ TEST_F(MainWindowTest, windowsNeverOpenedAreNotBuiltAndShutDownKeepsTheirStoredS
     EXPECT_EQ(recordValue(QStringLiteral("setup"), QStringLiteral("edt8")), QString());
 }
 
-TEST_F(MainWindowTest, readOnlyRecordFileKeepsTheWindowOpenAndClosingAgainRetries)
+TEST_F(MainWindowTest, readOnlyRecordFileIsReportedOnceAndTheWindowClosesAllTheSame)
 {
     writeRecord(QStringLiteral("[md]\r\nmd=张三\r\n"));
     start();
@@ -318,15 +318,37 @@ TEST_F(MainWindowTest, readOnlyRecordFileKeepsTheWindowOpenAndClosingAgainRetrie
     const bool closed = close();
     TestSupport::makeImmutable(recordPath(), false);
 
-    EXPECT_FALSE(closed);
-    EXPECT_EQ(Dialogs::takeShownTexts(),
-              QStringList{UiGuard::errorText(
-                  QStringLiteral("Unable to write to %1\nPermission denied").arg(recordPath()))});
+    EXPECT_TRUE(closed) << "every change is stored already: nothing is lost by ending";
+    EXPECT_EQ(
+        Dialogs::takeShownTexts(),
+        QStringList{UiGuard::errorText(QStringLiteral("无法写入文件“%1”：文件是只读的").arg(recordPath()))});
     EXPECT_EQ(LibraryFormat::parse(TestSupport::readFile(filePath(QStringLiteral("yinx.dat")))).value(0),
               QStringLiteral("改写过的印象。"))
         << "the libraries were written before the failure";
-    EXPECT_TRUE(close());
-    EXPECT_TRUE(Dialogs::takeShownTexts().isEmpty());
+}
+
+TEST_F(MainWindowTest, failedLibraryWriteStillStoresTheSetupAndIsTheOneReport)
+{
+    writeRecord(QStringLiteral("[setup]\r\nteacher=王老师\r\n"));
+    // Saved as UTF-8 in an editor: the shut-down writes it back as GBK, and that write fails.
+    const QString impression = filePath(QStringLiteral("yinx.dat"));
+    TestSupport::writeFile(impression, TestSupport::fromGbk(TestSupport::readFile(impression)).toUtf8());
+    start();
+    clickButton(QStringLiteral("btn4"));
+    find<QWidget>(QStringLiteral("TForm4"))
+        ->findChild<QLineEdit*>(QStringLiteral("suiEdit1"))
+        ->setText(QStringLiteral("李老师"));
+    if (!TestSupport::makeImmutable(impression, true))
+        GTEST_SKIP() << "file system without the immutable attribute";
+    Dialogs::takeShownTexts();
+    const bool closed = close();
+    TestSupport::makeImmutable(impression, false);
+
+    EXPECT_TRUE(closed);
+    EXPECT_EQ(
+        Dialogs::takeShownTexts(),
+        QStringList{UiGuard::errorText(QStringLiteral("无法写入文件“%1”：文件是只读的").arg(impression))});
+    EXPECT_EQ(recordValue(QStringLiteral("setup"), QStringLiteral("teacher")), QStringLiteral("李老师"));
 }
 
 TEST_F(MainWindowTest, libraryThatFailsToLoadIsReportedAndItsFileSurvivesShutDown)

@@ -276,8 +276,7 @@ TEST_F(OutputDialogTest, fileThatCannotBeCreatedIsReportedWithTheReason)
     outputToFile(path);
     const QStringList shown = Dialogs::takeShownTexts();
     ASSERT_EQ(shown.size(), 2);
-    EXPECT_TRUE(shown[1].startsWith(
-        QStringLiteral("Cannot create file \"%1\". ").arg(QDir::toNativeSeparators(path))))
+    EXPECT_TRUE(shown[1].startsWith(QStringLiteral("无法写入文件“%1”：").arg(QDir::toNativeSeparators(path))))
         << shown[1].toStdString();
     EXPECT_TRUE(shown[1].endsWith(u'.'));
     EXPECT_FALSE(QFile::exists(path));

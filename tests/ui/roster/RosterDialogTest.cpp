@@ -9,7 +9,9 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QCloseEvent>
 #include <QDir>
+#include <QFile>
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -127,6 +129,21 @@ protected:
         return texts;
     }
     QStringList rows() { return column(RosterDialog::NameColumn); }
+    // The roster dialog over the shown main window, with a student added but not confirmed.
+    void openAndAdd(const QString& name)
+    {
+        window().show();
+        open();
+        type(name);
+        press("Button2");
+    }
+    // The main window's shut-down, as its close box or a log-out starts it.
+    void sendCloseEvent()
+    {
+        QCloseEvent event;
+        QApplication::sendEvent(&window(), &event);
+        EXPECT_TRUE(event.isAccepted());
+    }
     QStringList selectedRows() { return column(RosterDialog::NameColumn, true); }
     QString storedRoster() { return recordValue(QStringLiteral("md"), QStringLiteral("md")); }
     // Texts of the boxes shown since the last call, the file dialog's caption left out.
@@ -502,10 +519,91 @@ TEST_F(RosterDialogTest, failuresShowTheirReasonAndChangeNothing)
     press("Button2");
     press("btnConfirm");
     TestSupport::makeImmutable(recordPath(), false);
-    EXPECT_EQ(shownBoxes(), QStringList{QStringLiteral("Unable to write to %1\nPermission denied.")
-                                            .arg(QDir::toNativeSeparators(recordPath()))});
+    EXPECT_EQ(
+        shownBoxes(),
+        QStringList{
+            QStringLiteral("无法写入文件“%1”：文件是只读的。").arg(QDir::toNativeSeparators(recordPath()))});
     EXPECT_TRUE(dialog()->isVisible());
     EXPECT_EQ(window().roster(), kTwoRows) << "a roster that was not stored does not reach the student list";
+    EXPECT_EQ(storedRoster(), QStringLiteral("张三 Tom"));
+}
+
+TEST_F(RosterDialogTest, shutDownKeepsUnconfirmedChangesAsADraftThatTheNextStartOffers)
+{
+    startWith(kTwoStudents + QStringLiteral("[py]\r\n张三=张三：好学生\r\n"));
+    ASSERT_NO_FATAL_FAILURE(openAndAdd(QStringLiteral("李四")));
+    Dialogs::setNextAnswer(true); // the rename
+    editCell(0, RosterDialog::NameColumn, QStringLiteral("张珊"));
+    shownBoxes();
+    sendCloseEvent();
+    EXPECT_TRUE(shownBoxes().isEmpty()) << "a shut-down asks nothing";
+    EXPECT_TRUE(dialog()->close()) << "and the dialog then closes unasked";
+    EXPECT_TRUE(shownBoxes().isEmpty());
+    EXPECT_EQ(storedRoster(), QStringLiteral("张三 Tom")) << "the draft is no part of the class";
+    const QString draft = filePath(QStringLiteral("mingdan-caogao.txt"));
+    EXPECT_EQ(
+        TestSupport::readFile(draft),
+        gbk(QStringLiteral("学号\t姓名\t性别\t原名\r\n\t张珊\t\t张三\r\n\tTom\t\tTom\r\n\t李四\t\t\r\n")));
+
+    // "放弃" deletes the draft; nothing is opened.
+    const QByteArray kept = TestSupport::readFile(draft);
+    Dialogs::setNextChoice(0);
+    restart();
+    ASSERT_EQ(shownBoxes().size(), 1);
+    EXPECT_EQ(window().findChild<RosterDialog*>(), nullptr);
+    EXPECT_FALSE(QFile::exists(draft));
+
+    // "恢复" opens the roster dialog holding the changes, still to be confirmed.
+    TestSupport::writeFile(draft, kept);
+    Dialogs::setNextChoice(1);
+    restart();
+    const QStringList offered = shownBoxes();
+    ASSERT_EQ(offered.size(), 1);
+    EXPECT_TRUE(offered[0].contains(QStringLiteral("共 3 人"))) << offered[0].toStdString();
+    ASSERT_TRUE(dialog()->isVisible());
+    EXPECT_EQ(rows(), (QStringList{QStringLiteral("张珊"), QStringLiteral("Tom"), QStringLiteral("李四")}));
+    EXPECT_EQ(control<QLabel>("lblCount")->text(), QStringLiteral("共 3 人"));
+    EXPECT_FALSE(QFile::exists(draft)) << "the changes live in the dialog again";
+    EXPECT_EQ(storedRoster(), QStringLiteral("张三 Tom"));
+    press("btnConfirm");
+    EXPECT_EQ(storedRoster(), QStringLiteral("张珊 Tom 李四"));
+    EXPECT_EQ(recordValue(QStringLiteral("py"), QStringLiteral("张珊")), QStringLiteral("张珊：好学生"))
+        << "the rename kept in the draft takes the comment along";
+}
+
+TEST_F(RosterDialogTest, draftThatHoldsTheStoredRosterIsDroppedUnasked)
+{
+    startWith(kTwoStudents);
+    ASSERT_NO_FATAL_FAILURE(openAndAdd(QStringLiteral("李四")));
+    sendCloseEvent();
+    const QString draft = filePath(QStringLiteral("mingdan-caogao.txt"));
+    ASSERT_TRUE(QFile::exists(draft));
+    writeRecord(QStringLiteral("[md]\r\nmd=张三 Tom 李四\r\n")); // confirmed since, say by hand
+    restart();
+    EXPECT_TRUE(shownBoxes().isEmpty());
+    EXPECT_FALSE(QFile::exists(draft));
+}
+
+TEST_F(RosterDialogTest, shutDownThatCannotWriteReportsOnceAndCloses)
+{
+    startWith(kTwoStudents);
+    ASSERT_NO_FATAL_FAILURE(openAndAdd(QStringLiteral("李四")));
+    shownBoxes();
+    // Neither the draft nor the setup values can be written.
+    if (!TestSupport::makeImmutable(recordPath(), true))
+        GTEST_SKIP() << "file system without the immutable attribute";
+    TestSupport::makeImmutable(programDir(), true);
+    sendCloseEvent();
+    TestSupport::makeImmutable(programDir(), false);
+    TestSupport::makeImmutable(recordPath(), false);
+    const QStringList shown = shownBoxes();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown[0].startsWith(
+        QStringLiteral("无法写入文件“%1”：")
+            .arg(QDir::toNativeSeparators(filePath(QStringLiteral("mingdan-caogao.txt"))))))
+        << shown[0].toStdString();
+    EXPECT_TRUE(dialog()->close()) << "nothing holds the program up";
+    EXPECT_TRUE(shownBoxes().isEmpty());
     EXPECT_EQ(storedRoster(), QStringLiteral("张三 Tom"));
 }
 

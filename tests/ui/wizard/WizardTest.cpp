@@ -235,7 +235,7 @@ TEST_F(WizardTest, writeFailureKeepsTheDialogOpen)
     EXPECT_TRUE(stayedOpen);
     EXPECT_EQ(wizard()->memberText(3), QStringLiteral("张三 "));
     EXPECT_EQ(Dialogs::takeShownTexts().value(0),
-              QStringLiteral("Unable to write to %1\nPermission denied.").arg(recordPath()));
+              QStringLiteral("无法写入文件“%1”：文件是只读的。").arg(recordPath()));
 }
 
 TEST_F(WizardTest, stepSevenComposesTheClassAndReturnsToManualModeOnTheFirstStudent)
