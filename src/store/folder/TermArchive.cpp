@@ -3,6 +3,8 @@
 #include "store/VelmoraError.h"
 #include "store/folder/AtomicFile.h"
 #include "store/format/WholeFile.h"
+#include "store/record/NameList.h"
+#include "store/record/Roster.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -12,9 +14,18 @@
 
 namespace {
 
+const QString kStampFormat = QStringLiteral("yyyyMMdd-HHmmss");
+
 QDir archiveDirectory(const QString& recordPath)
 {
     return QDir(QFileInfo(recordPath).absoluteDir().filePath(TermArchive::kFolder));
+}
+
+// "20261213-160509" of archive/dezod-20261213-160509.ini.
+QString stampOf(const QString& termPath)
+{
+    static const QRegularExpression pattern(QStringLiteral("^dezod-(\\d{8}-\\d{6})\\.ini$"));
+    return pattern.match(QFileInfo(termPath).fileName()).captured(1);
 }
 
 } // namespace
@@ -25,8 +36,7 @@ QString startNewTerm(const RecordFile& record, const QStringList& roster, const 
 {
     IniDocument document = record.loadForUpdate();
     const QDir directory = archiveDirectory(record.path());
-    const QString copy = directory.filePath(
-        QStringLiteral("dezod-%1.ini").arg(now.toString(QStringLiteral("yyyyMMdd-HHmmss"))));
+    const QString copy = directory.filePath(QStringLiteral("dezod-%1.ini").arg(now.toString(kStampFormat)));
     if (QFileInfo::exists(copy))
         throw VelmoraError(
             QStringLiteral("存档“%1”已经存在，请过一秒钟再试").arg(QDir::toNativeSeparators(copy)));
@@ -47,11 +57,10 @@ QString startNewTerm(const RecordFile& record, const QStringList& roster, const 
 
 QStringList archives(const QString& recordPath)
 {
-    static const QRegularExpression pattern(QStringLiteral("^dezod-\\d{8}-\\d{6}\\.ini$"));
     QStringList paths;
     const QDir directory = archiveDirectory(recordPath);
     for (const QString& name : directory.entryList({QStringLiteral("dezod-*.ini")}, QDir::Files)) {
-        if (pattern.match(name).hasMatch())
+        if (!stampOf(name).isEmpty())
             paths.append(directory.filePath(name));
     }
     // The stamp has a fixed width, so the names sort in time order.
@@ -65,6 +74,40 @@ std::optional<RecordFile> lastTerm(const QString& recordPath)
     if (all.isEmpty())
         return std::nullopt;
     return RecordFile(all.first());
+}
+
+QDateTime archivedAt(const QString& termPath)
+{
+    return QDateTime::fromString(stampOf(termPath), kStampFormat);
+}
+
+std::optional<QString> notesPath(const QString& termPath)
+{
+    const QString stamp = stampOf(termPath);
+    if (stamp.isEmpty())
+        return std::nullopt;
+    const QString path = QFileInfo(termPath).dir().filePath(QStringLiteral("czjl-%1.txt").arg(stamp));
+    if (!QFileInfo(path).isFile())
+        return std::nullopt;
+    return path;
+}
+
+QList<TermStudent> readTerm(const QString& termPath)
+{
+    const IniDocument record = RecordFile(termPath).load();
+    const QStringList names =
+        NameList::split(record.value(RecordFile::kRosterSection, RecordFile::kRosterKey));
+    const QStringList comments = record.values(RecordFile::kCommentSection, names);
+    const std::optional<QString> notes = notesPath(termPath);
+    const QHash<QString, QList<Note>> notesByName =
+        notes ? StudentNotes(*notes).notesByName() : QHash<QString, QList<Note>>();
+    QList<TermStudent> students;
+    const Students roster = Roster::details(record, names);
+    for (qsizetype i = 0; i < roster.size(); ++i) {
+        if (!roster[i].name.isEmpty())
+            students.append({roster[i], comments[i], notesByName.value(NameList::foldName(roster[i].name))});
+    }
+    return students;
 }
 
 } // namespace TermArchive
