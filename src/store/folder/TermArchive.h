@@ -1,6 +1,8 @@
 #pragma once
 
 #include "store/record/RecordFile.h"
+#include "store/record/Student.h"
+#include "store/record/StudentNotes.h"
 
 #include <QDateTime>
 #include <QStringList>
@@ -32,5 +34,26 @@ QStringList archives(const QString& recordPath);
 
 // The newest archived term, read only; nothing when there is none.
 std::optional<RecordFile> lastTerm(const QString& recordPath);
+
+// When a term was archived, from the stamp in its copy's name; invalid for a name without one.
+QDateTime archivedAt(const QString& termPath);
+
+// The notes kept with an archived term: archive/czjl-<stamp>.txt beside archive/dezod-<stamp>.ini.
+// Nothing when there is no such file: a term archived before notes went with it, or one without notes.
+std::optional<QString> notesPath(const QString& termPath);
+
+// One student of an archived term as the term ended.
+struct TermStudent
+{
+    Student student; // roster entry, 学号 and 性别
+    QString comment;
+    QList<Note> notes;
+
+    bool operator==(const TermStudent&) const = default;
+};
+
+// The class of an archived term in roster order, with each student's comment and notes of that term.
+// Only reads: an unreadable copy or notes file reads as empty.
+QList<TermStudent> readTerm(const QString& termPath);
 
 } // namespace TermArchive

@@ -140,6 +140,14 @@ QList<Note> StudentNotes::notesOf(const QString& name) const
     return index < 0 ? QList<Note>() : book[index].second;
 }
 
+QHash<QString, QList<Note>> StudentNotes::notesByName() const
+{
+    QHash<QString, QList<Note>> notes;
+    for (const auto& [name, ofName] : load())
+        notes.insert(NameList::foldName(name), ofName);
+    return notes;
+}
+
 QHash<QString, QStringList> StudentNotes::highlightsByName() const
 {
     QHash<QString, QStringList> highlights;

@@ -44,6 +44,8 @@ public:
     const QString& path() const { return m_path; }
 
     QList<Note> notesOf(const QString& name) const;
+    // Every student's notes, keyed by NameList::foldName of the name.
+    QHash<QString, QList<Note>> notesByName() const;
     // The 亮点 texts of every student, keyed by NameList::foldName of the name.
     QHash<QString, QStringList> highlightsByName() const;
 

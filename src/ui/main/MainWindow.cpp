@@ -292,10 +292,17 @@ void MainWindow::buildLayout()
     m_lastTermComment->setFont(Fonts::font(Fonts::kSong, 12));
     m_lastTermComment->setPalette(textPalette(m_lastTermComment->palette(), QColor(0x80, 0x60, 0x40)));
     m_lastTermComment->installEventFilter(this);
-    // "上学期" is a link to the archived terms, shown read-only.
+    // "上学期" is a link to the archived terms, shown read-only and output again as they were.
     connect(m_lastTermComment, &QLabel::linkActivated, this, [this] {
         if (!m_archiveWindow) {
-            m_archiveWindow = new ArchiveWindow(m_class->record().path(), this);
+            m_archiveWindow = new ArchiveWindow(
+                m_class->record().path(),
+                [this](const QString& term, QWidget* parent) {
+                    OutputWindow* window = OutputModule::instance().termOutputWindow(term, parent);
+                    new WindowPlacement(window, m_viewSettings);
+                    return window;
+                },
+                this);
             new WindowPlacement(m_archiveWindow, m_viewSettings);
         }
         m_archiveWindow->reload();

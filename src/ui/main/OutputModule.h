@@ -21,6 +21,9 @@ public:
     // `roster` gives the main window's student list each time the dialog is shown.
     virtual OutputWindow* outputWindow(const RecordFile& recordFile, std::function<QStringList()> roster,
                                        QWidget* parent) = 0;
+    // The output dialog on an archived term's record copy (`termPath`): that term's class, comments,
+    // signature and print layout, none of which it changes; only the output files are written.
+    virtual OutputWindow* termOutputWindow(const QString& termPath, QWidget* parent) = 0;
     // `shippedDir` holds the start page, the help file and the template database; `dateText` gives
     // the output dialog's date text at the moment of a generation.
     virtual DocumentFieldsWindow* documentWindow(const QString& shippedDir, const QString& dataDir,

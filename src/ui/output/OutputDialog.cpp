@@ -4,6 +4,8 @@
 #include "output/CommentWorkbook.h"
 #include "output/HandbookStrips.h"
 #include "output/OutputFormat.h"
+#include "store/folder/TermArchive.h"
+#include "store/record/NameList.h"
 #include "ui/common/DialogPanels.h"
 #include "ui/common/Dialogs.h"
 #include "ui/common/DrawnIcon.h"
@@ -47,6 +49,12 @@ QString namesOf(const CommentSheet& sheet, const QList<qsizetype>& strips)
     for (const qsizetype strip : strips)
         names.append(sheet.students[strip].name);
     return names.join(u'、');
+}
+
+// "2021年3月5日", as the date closes an output.
+QString chineseDate(QDate date)
+{
+    return QStringLiteral("%1年%2月%3日").arg(date.year()).arg(date.month()).arg(date.day());
 }
 
 QString startFolder()
@@ -100,27 +108,26 @@ OutputDialog::OutputDialog(const RecordFile& recordFile, std::function<QStringLi
         addOption("suiCheckBox1", QStringLiteral("输出学生评语附带签名(&Q)"), "suiEdit1",
                   recordFile.read(RecordFile::kSetupSection, QStringLiteral("teacher")), 8);
     connect(m_signature, &QLineEdit::editingFinished, this, &OutputDialog::signatureEdited);
-    const QDate today = QDate::currentDate();
-    std::tie(m_withDate, m_date) =
-        addOption("suiCheckBox2", QStringLiteral("输出学生评语附带日期(&D)"), "suiEdit2",
-                  QStringLiteral("%1年%2月%3日").arg(today.year()).arg(today.month()).arg(today.day()), 42);
+    std::tie(m_withDate, m_date) = addOption("suiCheckBox2", QStringLiteral("输出学生评语附带日期(&D)"),
+                                             "suiEdit2", chineseDate(QDate::currentDate()), 42);
 
     m_layoutSummary = new QLabel(this);
     m_layoutSummary->setObjectName(QStringLiteral("label4"));
     m_layoutSummary->setWordWrap(true);
     m_layoutSummary->setFont(Fonts::font(Fonts::kSong, 12));
-    auto* layoutButton = new QPushButton(QStringLiteral("打印版式(&L)…"), this);
-    layoutButton->setObjectName(QStringLiteral("btn5"));
-    layoutButton->setFixedSize(120, 30);
+    m_layoutHeading = QStringLiteral("打印版式：");
+    m_layoutButton = new QPushButton(QStringLiteral("打印版式(&L)…"), this);
+    m_layoutButton->setObjectName(QStringLiteral("btn5"));
+    m_layoutButton->setFixedSize(120, 30);
     auto* layoutRow = new QHBoxLayout;
     layoutRow->setContentsMargins(8, 0, 0, 0);
     layoutRow->setSpacing(20);
     layoutRow->addWidget(m_layoutSummary, 1);
-    layoutRow->addWidget(layoutButton);
-    layoutButton->setAutoDefault(false);
-    layoutButton->setFont(Fonts::font(Fonts::kHei, 14));
-    layoutButton->setPalette(Palettes::textPalette(layoutButton->palette(), QColor(0x00, 0x00, 0x80)));
-    connect(layoutButton, &QPushButton::clicked, this, &OutputDialog::editLayout);
+    layoutRow->addWidget(m_layoutButton);
+    m_layoutButton->setAutoDefault(false);
+    m_layoutButton->setFont(Fonts::font(Fonts::kHei, 14));
+    m_layoutButton->setPalette(Palettes::textPalette(m_layoutButton->palette(), QColor(0x00, 0x00, 0x80)));
+    connect(m_layoutButton, &QPushButton::clicked, this, &OutputDialog::editLayout);
     showLayoutSummary();
 
     struct Button
@@ -160,6 +167,24 @@ OutputDialog::OutputDialog(const RecordFile& recordFile, std::function<QStringLi
     layout->addWidget(lower);
     layout->addLayout(layoutRow);
     layout->addLayout(buttonRow);
+}
+
+OutputDialog* OutputDialog::forArchivedTerm(const QString& termPath, QWidget* parent)
+{
+    const RecordFile term(termPath);
+    auto* dialog = new OutputDialog(
+        term,
+        [term] { return NameList::split(term.read(RecordFile::kRosterSection, RecordFile::kRosterKey)); },
+        parent);
+    const QString archived = chineseDate(TermArchive::archivedAt(termPath).date());
+    dialog->setObjectName(QStringLiteral("TermOutputWindow"));
+    dialog->setWindowTitle(QStringLiteral("输出评语 — %1存档的学期").arg(archived));
+    dialog->m_date->setText(archived);
+    // The layout dialog stores into the record file it is given, here the archive.
+    dialog->m_layoutButton->hide();
+    dialog->m_layoutHeading = QStringLiteral("打印版式（存档时的）：");
+    dialog->showLayoutSummary();
+    return dialog;
 }
 
 QString OutputDialog::signatureText() const
@@ -315,5 +340,5 @@ void OutputDialog::editLayout()
 
 void OutputDialog::showLayoutSummary()
 {
-    m_layoutSummary->setText(QStringLiteral("打印版式：") + PrintLayout::read(m_recordFile).summary());
+    m_layoutSummary->setText(m_layoutHeading + PrintLayout::read(m_recordFile).summary());
 }

@@ -25,6 +25,10 @@ public:
     // `roster` gives the main window's student list each time the dialog is shown.
     OutputDialog(const RecordFile& recordFile, std::function<QStringList()> roster,
                  QWidget* parent = nullptr);
+    // The dialog on an archived term's record copy: that term's class with the signature and the print
+    // layout it was archived with, dated the day it was archived. The layout cannot be changed here, and
+    // a signature typed here is used for this output only: nothing is written into the archive.
+    static OutputDialog* forArchivedTerm(const QString& termPath, QWidget* parent = nullptr);
 
     QString signatureText() const override;
     QString dateText() const override;
@@ -54,6 +58,8 @@ private:
     QCheckBox* m_withDate = nullptr;
     QLineEdit* m_date = nullptr;
     QLabel* m_layoutSummary = nullptr;
+    QString m_layoutHeading;
+    QPushButton* m_layoutButton = nullptr;
     PrintLayoutDialog* m_layoutDialog = nullptr; // made when first opened
     // The save dialog offers again the folder and format of the last output.
     QString m_folder;

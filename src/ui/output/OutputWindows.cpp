@@ -13,6 +13,11 @@ public:
         return new OutputDialog(recordFile, std::move(roster), parent);
     }
 
+    OutputWindow* termOutputWindow(const QString& termPath, QWidget* parent) override
+    {
+        return OutputDialog::forArchivedTerm(termPath, parent);
+    }
+
     DocumentFieldsWindow* documentWindow(const QString& shippedDir, const QString& dataDir,
                                          const RecordFile& recordFile, std::function<QString()> dateText,
                                          QWidget* parent) override
