@@ -194,8 +194,10 @@ MainWindow::MainWindow(const QString& dataDir, const QString& shippedDir, QWidge
         if (m_wizard)
             m_wizard->loadMemberLabels(m_class->record());
     });
-    connect(m_class, &ClassFolder::notesChanged, this,
-            [this] { m_notesPanel->showStudent(currentStudent()); });
+    connect(m_class, &ClassFolder::notesChanged, this, [this] {
+        m_notesPanel->showStudent(currentStudent());
+        showNoteMarks();
+    });
     connect(m_class, &ClassFolder::undoAvailabilityChanged, m_undoGenerationButton, &QWidget::setVisible);
     installShortcuts();
     connect(m_libraryTabs, &QTabWidget::currentChanged, this, &MainWindow::updateUsageMarks);
@@ -322,6 +324,8 @@ void MainWindow::buildLayout()
         if (!m_commentEditor->isReadOnly())
             m_commentEditor->insertPlainText(text);
     });
+    // A student's mark in the list follows what is done to the notes in the panel.
+    connect(m_notesPanel, &NotesPanel::notesChanged, this, [this] { showNoteMarks(); });
 
     // The frames' own borders are part of the margins they always had.
     auto* editorColumn = new QVBoxLayout;
@@ -750,6 +754,8 @@ void MainWindow::loadRoster()
     m_students = Roster::details(record, names);
     m_studentList->addItems(names);
     showCharacterCounts(record);
+    m_notesPanel->setRoster(names);
+    showNoteMarks();
     if (m_wizard)
         m_wizard->setRoster(names);
     if (const qsizetype total = NameList::count(stored); total > names.size()) {
@@ -911,6 +917,8 @@ void MainWindow::replaceRoster(const Students& students)
         m_studentList->addItems(Roster::entries(students));
     }
     showCharacterCounts(m_class->record().load());
+    m_notesPanel->setRoster(Roster::entries(students));
+    showNoteMarks(); // a renamed student's notes went with the new name
     if (m_wizard)
         m_wizard->setRoster(Roster::entries(students));
     displayComment();
@@ -1032,6 +1040,12 @@ void MainWindow::showCharacterCounts(const IniDocument& record)
     updateWrittenCount();
     m_usage.setComments(roster(), comments);
     updateUsageMarks();
+}
+
+void MainWindow::showNoteMarks()
+{
+    // One reading of the notes file for the whole class.
+    m_studentList->setNoteCounts(m_class->notes().countsByName());
 }
 
 void MainWindow::updateWrittenCount()

@@ -137,6 +137,8 @@ private:
     // Each row's 字数, from one reading of the record file, and the line of how many are written.
     void showCharacterCounts(const IniDocument& record);
     void updateWrittenCount();
+    // Each row's mark of how many notes the student has, from one reading of the notes file.
+    void showNoteMarks();
     QTextDocument* newCommentDocument();
     void onEditorChanged();
     void updateCharacterCount();

@@ -1,16 +1,25 @@
 #pragma once
 
+#include "store/record/StudentNotes.h"
+
 #include <QWidget>
 
+#include <optional>
+
+class QAction;
 class QLabel;
 class QLineEdit;
 class QListWidget;
 class QListWidgetItem;
-class StudentNotes;
+class QMenu;
 
-// The selected student's notes (成长记录) beside the comment editor. Enter in the line stores a note
-// dated today; a note's box marks it as a 亮点, which composition puts into the comment; a
-// double-click asks for the note's text at the editor's caret.
+// The selected student's notes (成长记录) beside the comment editor, under a caption naming the student.
+// Enter in the line stores a note dated today; a note's box marks it as a 亮点, which composition puts
+// into the comment; a double-click asks for the note's text at the editor's caret. The right-click menu
+// corrects a note: "修改…" (text and date), "删除" (also the Delete key) with "撤销删除" (also Ctrl+Z in the
+// list), and "移到其他学生…" for a note typed for the wrong student. A notes file that cannot be read
+// cleanly is named once per state of the file, when its notes are shown; one changed in another program is
+// shown anew when the teacher comes back to the window.
 class NotesPanel : public QWidget
 {
     Q_OBJECT
@@ -19,18 +28,59 @@ public:
 
     // Shows the student's notes; with no student there is nothing to show or add.
     void showStudent(const QString& name);
+    // The class's students, among whom "移到其他学生…" chooses; the main window tells the roster it shows.
+    void setRoster(const QStringList& names);
     // The notes list follows the text size of the main window's lists.
     void setListFont(const QFont& font);
 
 signals:
     void insertRequested(const QString& text);
+    // These students' notes were added, corrected, moved, deleted or brought back.
+    void notesChanged(const QStringList& names);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    // Coming back to the window, the notes file may have been edited in another program.
+    bool event(QEvent* event) override;
 
 private:
+    // Shows the notes again when the file changed elsewhere, and then says so with `notesChanged`
+    // (naming nobody: anyone's may have changed).
+    void refresh();
     void addNote();
     void onItemChanged(QListWidgetItem* item);
+    void showMenu(const QPoint& pos);
+    // The note the commands act on: the selected row, when the file still holds that note there.
+    std::optional<int> chosenRow();
+    void editNote();
+    void deleteNote();
+    void moveNote();
+    void undoDelete();
+    void showCaption();
+    // Runs a change of the file; afterwards the list shows the file and the students' marks follow.
+    bool change(const QStringList& students, const std::function<void()>& operation);
+
+    struct Deletion
+    {
+        QString student;
+        int index = 0;
+        Note note;
+    };
+    std::optional<Deletion> lastDeletionOfShownStudent() const;
 
     const StudentNotes& m_notes;
     QString m_student;
+    QList<Note> m_shown; // the notes as the list shows them, row by row
+    QStringList m_roster;
+    QList<Deletion> m_deletions;           // this session's deletions, the newest last
+    std::optional<size_t> m_shownState;    // the file state the list shows
+    std::optional<size_t> m_reportedState; // the file state whose problem was last reported
+    QLabel* m_caption = nullptr;
     QLineEdit* m_input = nullptr;
     QListWidget* m_list = nullptr;
+    QMenu* m_menu = nullptr;
+    QAction* m_edit = nullptr;
+    QAction* m_delete = nullptr;
+    QAction* m_move = nullptr;
+    QAction* m_undo = nullptr;
 };

@@ -4,16 +4,21 @@
 #include "ui/common/SelectionKeepingList.h"
 
 #include <QElapsedTimer>
+#include <QHash>
 
 // The main window's student list: each row shows the name, and whether the student's comment is
-// written with its 字数 in grey, in red when the 字数 lies outside the stage's length target. Typing the
-// start of a name, or its pinyin initials ("wh" for 王浩), selects the first student that matches.
+// written with its 字数 in grey, in red when the 字数 lies outside the stage's length target; a student
+// with notes (成长记录) has their number in a small badge before it. A long name ends in "…" before
+// the marks rather than running under them. Typing the start of a name, or its pinyin initials ("wh"
+// for 王浩), selects the first student that matches.
 class StudentList : public SelectionKeepingList
 {
     Q_OBJECT
 public:
     // The 字数 of a row's comment; 0 when nothing is written yet.
     static constexpr int kCharacterCountRole = Qt::UserRole + 1;
+    // How many notes the row's student has.
+    static constexpr int kNoteCountRole = Qt::UserRole + 2;
 
     explicit StudentList(QWidget* parent = nullptr);
 
@@ -21,6 +26,10 @@ public:
     void setLengthTarget(LengthRange target);
     LengthRange lengthTarget() const { return m_lengthTarget; }
     bool isOutsideTarget(int row) const;
+
+    // Each row's note count from the counts keyed by NameList::foldName, with one repaint.
+    void setNoteCounts(const QHash<QString, int>& countsByName);
+    int noteCount(int row) const;
 
     void keyboardSearch(const QString& search) override;
 
