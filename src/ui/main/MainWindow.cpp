@@ -12,7 +12,6 @@
 #include "store/record/NameList.h"
 #include "store/record/Roster.h"
 #include "ui/common/Dialogs.h"
-#include "ui/common/DrawnIcon.h"
 #include "ui/common/Fonts.h"
 #include "ui/common/Palettes.h"
 #include "ui/common/SelectionKeepingList.h"
@@ -23,20 +22,19 @@
 #include "ui/main/LibraryEditing.h"
 #include "ui/main/LibraryListDelegate.h"
 #include "ui/main/LibrarySearchBox.h"
+#include "ui/main/ModeColumn.h"
 #include "ui/main/NotesPanel.h"
 #include "ui/main/OutputModule.h"
 #include "ui/main/OutputWindow.h"
 #include "ui/main/PromoWindow.h"
 #include "ui/main/SettingsDialog.h"
 #include "ui/main/StudentList.h"
-#include "ui/main/TitleOutline.h"
 #include "ui/roster/RosterDialog.h"
 #include "ui/wizard/GenerationWizard.h"
 #include "ui/wizard/StudentSetDialog.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QButtonGroup>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
@@ -44,18 +42,12 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QLinearGradient>
 #include <QListWidget>
 #include <QMenu>
 #include <QMouseEvent>
-#include <QPainter>
 #include <QPlainTextDocumentLayout>
 #include <QPlainTextEdit>
-#include <QPushButton>
 #include <QShortcut>
-#include <QStyle>
-#include <QStyleOptionButton>
-#include <QStylePainter>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTextCursor>
@@ -68,88 +60,12 @@ namespace {
 const QColor kNavy(0x00, 0x00, 0x80);
 const QColor kPaleGrey(0xFA, 0xFA, 0xFA);
 
-// The left column's width (it gives up a little on a narrow screen); the upper (library) and lower (students
-// and editor) parts of the work area share its height in the proportion they had at the designed size.
-constexpr int kColumnWidth = 201;
+// The upper (library) and lower (students and editor) parts of the work area share its height in the
+// proportion they had at the designed size.
 constexpr int kUpperShare = 262;
 constexpr int kLowerShare = 257;
 constexpr int kStudentListWidth = 145;
 constexpr int kLeastStudentListWidth = 110;
-
-// The picture panel: Velmora's own emblem, drawn rather than shipped as an image. On a short screen
-// it gives up height before anything that works does, and draws itself smaller.
-class PicturePanel : public QWidget
-{
-public:
-    using QWidget::QWidget;
-    QSize sizeHint() const override { return QSize(kColumnWidth, kDesignedHeight); }
-    QSize minimumSizeHint() const override { return QSize(0, 0); }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        QLinearGradient gradient(0, 0, 0, height());
-        gradient.setColorAt(0, QColor(0x1E, 0x5A, 0xA8));
-        gradient.setColorAt(1, QColor(0x7A, 0x2E, 0xB8));
-        painter.setBrush(gradient);
-        painter.setPen(Qt::NoPen);
-        painter.drawRoundedRect(rect().adjusted(0, 0, -1, -1), 10, 10);
-        const qreal scale = std::min(1.0, height() / qreal(kDesignedHeight));
-        const auto line = [&](int top, int lineHeight) {
-            return QRectF(0, top * scale, width(), lineHeight * scale);
-        };
-        const auto pixels = [scale](int designed) { return std::max(1, qRound(designed * scale)); };
-        const TitleOutline& title = TitleOutline::shipped();
-        const qreal titleScale = pixels(TitleOutline::kDesignedPixels) / qreal(TitleOutline::kDesignedPixels);
-        QRectF titleBox(QPointF(), title.box * titleScale);
-        titleBox.moveCenter(line(18, 44).center());
-        painter.save();
-        painter.translate(titleBox.topLeft());
-        painter.scale(titleScale, titleScale);
-        painter.fillPath(title.path, Qt::white);
-        painter.restore();
-        painter.setPen(Qt::white);
-        painter.setFont(Fonts::font(Fonts::kKai, pixels(20)));
-        painter.drawText(line(66, 30), Qt::AlignCenter, QStringLiteral("班主任评语"));
-        painter.setFont(Fonts::font(Fonts::kSong, pixels(12)));
-        painter.drawText(line(98, 20), Qt::AlignCenter, QStringLiteral("一生一评 · 用心书写"));
-    }
-
-private:
-    static constexpr int kDesignedHeight = 129;
-};
-
-// A mode button: the platform's button with its picture and caption at the left, as in a menu.
-class ModeButton : public QPushButton
-{
-public:
-    ModeButton(DrawnIcon::Picture picture, const QString& caption, QWidget* parent)
-        : QPushButton(DrawnIcon::icon(picture), caption, parent)
-    {
-        QPalette navyText = palette();
-        navyText.setColor(QPalette::ButtonText, kNavy);
-        setPalette(navyText);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QStylePainter painter(this);
-        QStyleOptionButton option;
-        initStyleOption(&option);
-        painter.drawControl(QStyle::CE_PushButtonBevel, option);
-        constexpr int kIndent = 10;
-        constexpr int kGap = 4;
-        const QRect iconRect(kIndent, (height() - iconSize().height()) / 2, iconSize().width(),
-                             iconSize().height());
-        icon().paint(&painter, iconRect, Qt::AlignCenter, isEnabled() ? QIcon::Normal : QIcon::Disabled);
-        const QRect textRect = rect().adjusted(iconRect.right() + 1 + kGap, 0, 0, 0);
-        painter.drawItemText(textRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextShowMnemonic,
-                             option.palette, isEnabled(), text(), QPalette::ButtonText);
-    }
-};
 
 using Palettes::textPalette;
 
@@ -194,7 +110,7 @@ MainWindow::MainWindow(const QString& dataDir, const QString& shippedDir, QWidge
     });
     connect(m_class, &ClassFolder::notesChanged, this,
             [this] { m_notesPanel->showStudent(currentStudent()); });
-    connect(m_class, &ClassFolder::undoAvailabilityChanged, m_undoGenerationButton, &QWidget::setVisible);
+    connect(m_class, &ClassFolder::undoAvailabilityChanged, m_modeColumn, &ModeColumn::setUndoOffered);
     installShortcuts();
     connect(m_libraryTabs, &QTabWidget::currentChanged, this, &MainWindow::updateUsageMarks);
 
@@ -216,16 +132,8 @@ void MainWindow::buildLayout()
     // Laid out so that at 824 × 563 everything sits where it always has; a larger window gives the
     // room to the library lists, the student list and the editor, a smaller one takes it from them
     // and from the picture.
-    auto* picture = new PicturePanel(this);
-    picture->setObjectName(QStringLiteral("pnl2"));
-    picture->setMaximumWidth(kColumnWidth);
-    QWidget* modeColumn = buildModeColumn();
-    modeColumn->setMaximumWidth(kColumnWidth);
-    modeColumn->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
-    auto* leftColumn = new QVBoxLayout;
-    leftColumn->setSpacing(0);
-    leftColumn->addWidget(picture);
-    leftColumn->addWidget(modeColumn);
+    m_modeColumn = new ModeColumn(this);
+    connectModeColumn();
 
     auto* workArea = new QFrame(this);
     workArea->setObjectName(QStringLiteral("Panel1"));
@@ -234,7 +142,7 @@ void MainWindow::buildLayout()
     auto* window = new QHBoxLayout(this);
     window->setContentsMargins(16, 8, 14, 10);
     window->setSpacing(0);
-    window->addLayout(leftColumn);
+    window->addWidget(m_modeColumn);
     window->addWidget(workArea, 1);
 
     m_libraryArea = new QWidget(workArea);
@@ -345,84 +253,27 @@ void MainWindow::buildLayout()
     displayComment();
 }
 
-QWidget* MainWindow::buildModeColumn()
+void MainWindow::connectModeColumn()
 {
-    auto* column = new QFrame(this);
-    column->setObjectName(QStringLiteral("pnl1"));
-    column->setFrameShape(QFrame::StyledPanel);
-
-    struct Mode
-    {
-        const char* name;
-        QString caption;
-        DrawnIcon::Picture picture;
-    };
-    const Mode modes[] = {
-        {"btn1", QStringLiteral("常规评语模式(&C)"), DrawnIcon::Picture::Page},
-        {"btn2", QStringLiteral("自动生成模式(&Z)"), DrawnIcon::Picture::Play},
-        {"btn3", QStringLiteral("学生名单管理(&M)"), DrawnIcon::Picture::List},
-        {"btn4", QStringLiteral("输出学生评语(&S)"), DrawnIcon::Picture::Save},
-        {"btn5", QStringLiteral("自动文案生成(&W)"), DrawnIcon::Picture::Document},
-        {"btn6", QStringLiteral("更多精彩软件(&G)"), DrawnIcon::Picture::Info},
-        {"btnNewTerm", QStringLiteral("新学期(&X)"), DrawnIcon::Picture::Folder},
-    };
-    // The buttons stay at the top of a taller column; on a short screen the gaps between them go
-    // first. Spaced so that "撤销上次生成" still fits below them at the designed size.
-    auto* buttons = new QVBoxLayout(column);
-    const int border = column->frameWidth();
-    buttons->setContentsMargins(14 - border, 12 - border, 14 - border, 2 - border);
-    buttons->setSpacing(0);
-    const auto addButton = [column, buttons](DrawnIcon::Picture picture, const QString& caption) {
-        if (buttons->count() > 0)
-            buttons->addSpacerItem(new QSpacerItem(0, 14, QSizePolicy::Minimum, QSizePolicy::Maximum));
-        auto* button = new ModeButton(picture, caption, column);
-        // Wide enough for the caption with its mnemonic, "(M)" and the like.
-        button->setFixedHeight(38);
-        button->setFont(Fonts::font(Fonts::kHei, 16));
-        button->setIconSize(QSize(20, 20));
-        buttons->addWidget(button);
-        return button;
-    };
-    auto* modeGroup = new QButtonGroup(column);
-    for (const Mode& mode : modes)
-        addButton(mode.picture, mode.caption)->setObjectName(QString::fromLatin1(mode.name));
-    auto button = [column](const char* name) {
-        return column->findChild<QPushButton*>(QString::fromLatin1(name));
-    };
-    // The two mode buttons show which mode is on.
-    m_manualModeButton = button("btn1");
-    m_automaticModeButton = button("btn2");
-    for (QPushButton* mode : {m_manualModeButton, m_automaticModeButton}) {
-        mode->setCheckable(true);
-        modeGroup->addButton(mode);
-    }
-    connect(m_manualModeButton, &QPushButton::clicked, this, [this] { setManualMode(true); });
-    connect(m_automaticModeButton, &QPushButton::clicked, this, [this] { setManualMode(false); });
+    connect(m_modeColumn, &ModeColumn::manualModeChosen, this, [this] { setManualMode(true); });
+    connect(m_modeColumn, &ModeColumn::automaticModeChosen, this, [this] { setManualMode(false); });
     // Each window places itself as it opens (WindowPlacement): centred on the main window.
     auto showWindow = [](QWidget* window) {
         window->show();
         window->raise();
         window->activateWindow();
     };
-    connect(button("btn3"), &QPushButton::clicked, this, [this, showWindow] { showWindow(rosterDialog()); });
+    connect(m_modeColumn, &ModeColumn::rosterRequested, this,
+            [this, showWindow] { showWindow(rosterDialog()); });
     // Their module may fail to load (a broken installation): the teacher is told so.
-    connect(button("btn4"), &QPushButton::clicked, this,
+    connect(m_modeColumn, &ModeColumn::outputRequested, this,
             [this, showWindow] { UiGuard::run(this, [&] { showWindow(outputDialog()); }); });
-    connect(button("btn5"), &QPushButton::clicked, this,
+    connect(m_modeColumn, &ModeColumn::documentsRequested, this,
             [this, showWindow] { UiGuard::run(this, [&] { showWindow(documentWindow()); }); });
-    connect(button("btn6"), &QPushButton::clicked, this, [this, showWindow] { showWindow(promoWindow()); });
-
-    // Offered once a generation of this session has a backup to go back to.
-    m_undoGenerationButton = addButton(DrawnIcon::Picture::Back, QStringLiteral("撤销上次生成(&U)"));
-    m_undoGenerationButton->setObjectName(QStringLiteral("btnUndoGeneration"));
-    QPalette darkRedText = m_undoGenerationButton->palette();
-    darkRedText.setColor(QPalette::ButtonText, QColor(0xA0, 0x00, 0x00));
-    m_undoGenerationButton->setPalette(darkRedText);
-    m_undoGenerationButton->hide();
-    buttons->addStretch(1);
-    connect(m_undoGenerationButton, &QPushButton::clicked, this, [this] { undoLastGeneration(); });
-    connect(button("btnNewTerm"), &QPushButton::clicked, this, [this] { startNewTerm(); });
-    return column;
+    connect(m_modeColumn, &ModeColumn::promoRequested, this,
+            [this, showWindow] { showWindow(promoWindow()); });
+    connect(m_modeColumn, &ModeColumn::undoGenerationRequested, this, [this] { undoLastGeneration(); });
+    connect(m_modeColumn, &ModeColumn::newTermRequested, this, [this] { startNewTerm(); });
 }
 
 QWidget* MainWindow::buildLibraryTabs()
@@ -588,9 +439,7 @@ void MainWindow::installShortcuts()
 
     // Tab follows the screen: the mode column, the search row, the tabs with their list, the
     // student list, then the editor.
-    QList<QWidget*> chain;
-    for (const char* name : {"btn1", "btn2", "btn3", "btn4", "btn5", "btn6"})
-        chain.append(findChild<QPushButton*>(QString::fromLatin1(name)));
+    QList<QWidget*> chain = m_modeColumn->focusChain();
     chain << m_searchBox << findChild<QToolButton*>(QStringLiteral("btnSettings")) << m_libraryTabs
           << m_studentList << m_commentEditor;
     for (qsizetype i = 0; i + 1 < chain.size(); ++i)
@@ -1081,8 +930,7 @@ void MainWindow::setManualMode(bool manual)
         wizard()->show();
     else if (m_wizard)
         m_wizard->hide();
-    m_manualModeButton->setChecked(manual);
-    m_automaticModeButton->setChecked(!manual);
+    m_modeColumn->setManualMode(manual);
 }
 
 void MainWindow::onLibrarySentenceSelected(Category category, int row)

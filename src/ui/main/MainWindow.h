@@ -21,6 +21,7 @@ class DocumentFieldsWindow;
 class GenerationWizard;
 class LibraryEditing;
 class LibrarySearchBox;
+class ModeColumn;
 class OutputWindow;
 class PromoWindow;
 class NotesPanel;
@@ -30,7 +31,6 @@ class QLabel;
 class QListWidget;
 class QMenu;
 class QPlainTextEdit;
-class QPushButton;
 class QTabWidget;
 class QTextDocument;
 class QVBoxLayout;
@@ -90,7 +90,8 @@ protected:
 
 private:
     void buildLayout();
-    QWidget* buildModeColumn();
+    // The mode buttons' requests: the mode, or one of the windows or operations.
+    void connectModeColumn();
     QWidget* buildLibraryTabs();
     QWidget* buildSearchRow();
     void installShortcuts();
@@ -175,7 +176,8 @@ private:
     QTextDocument* m_noStudentDocument = nullptr;
     QLabel* m_characterCount = nullptr;
     QLabel* m_lastTermComment = nullptr;
-    QString m_lastTermText;           // the comment the line shows, before it is elided to the line's width
+    QString m_lastTermText; // the comment the line shows, before it is elided to the line's width
+    ModeColumn* m_modeColumn = nullptr;
     QWidget* m_libraryArea = nullptr; // the search row and the library tabs, shown in manual mode
     LibrarySearchBox* m_searchBox = nullptr;
     QLabel* m_writtenCount = nullptr;
@@ -184,8 +186,6 @@ private:
     QWidget* m_workArea = nullptr;
     QVBoxLayout* m_workLayout = nullptr; // the library tabs or the wizard above, students and editor below
     QTabWidget* m_libraryTabs = nullptr;
-    QPushButton* m_manualModeButton = nullptr;
-    QPushButton* m_automaticModeButton = nullptr;
     std::array<QListWidget*, kCategoryCount> m_libraryLists{};
     GenerationWizard* m_wizard = nullptr;
     QMenu* m_libraryMenu = nullptr;
@@ -193,7 +193,6 @@ private:
     Category m_menuCategory = Category::Impression;
     QString m_libraryTip;
     bool m_reconciling = false;
-    QPushButton* m_undoGenerationButton = nullptr;
 
     StudentSetDialog* m_studentSetDialog = nullptr;
     RosterDialog* m_rosterDialog = nullptr;

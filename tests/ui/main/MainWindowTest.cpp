@@ -451,6 +451,8 @@ TEST_F(MainWindowTest, emblemTitleSitsWhereTheBoldFaceDrawsItAtEveryHeight)
 {
     writeRecord(kRosterOfTwo);
     start();
+    // Shown: a hidden window leaves the column's own layout unplaced until it shows.
+    window().show();
     auto* emblem = find<QWidget>(QStringLiteral("pnl2"));
     // At the designed size, and in a window short enough that the emblem draws itself smaller.
     for (const int windowHeight : {563, 440}) {
