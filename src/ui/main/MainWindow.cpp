@@ -2,9 +2,7 @@
 
 #include "engine/ClassFolder.h"
 #include "engine/Composer.h"
-#include "engine/LibraryCheck.h"
 #include "engine/WorkDocument.h"
-#include "platform/TextEditorLauncher.h"
 #include "store/VelmoraError.h"
 #include "store/folder/AtomicFile.h"
 #include "store/folder/RecordBackup.h"
@@ -14,55 +12,38 @@
 #include "store/record/Roster.h"
 #include "store/record/RosterDraft.h"
 #include "ui/common/Dialogs.h"
-#include "ui/common/DrawnIcon.h"
 #include "ui/common/Fonts.h"
 #include "ui/common/Palettes.h"
-#include "ui/common/SelectionKeepingList.h"
 #include "ui/common/UiGuard.h"
 #include "ui/common/WindowPlacement.h"
 #include "ui/main/ArchiveWindow.h"
 #include "ui/main/DocumentFieldsWindow.h"
-#include "ui/main/LibraryEditing.h"
-#include "ui/main/LibraryListDelegate.h"
-#include "ui/main/LibrarySearchBox.h"
+#include "ui/main/LibraryPane.h"
+#include "ui/main/ModeColumn.h"
 #include "ui/main/NotesPanel.h"
 #include "ui/main/OutputModule.h"
 #include "ui/main/OutputWindow.h"
 #include "ui/main/PromoWindow.h"
 #include "ui/main/SettingsDialog.h"
 #include "ui/main/StudentList.h"
-#include "ui/main/TitleOutline.h"
 #include "ui/roster/RosterDialog.h"
 #include "ui/wizard/GenerationWizard.h"
 #include "ui/wizard/StudentSetDialog.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QButtonGroup>
 #include <QCloseEvent>
-#include <QComboBox>
 #include <QDir>
 #include <QFrame>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
-#include <QLinearGradient>
 #include <QListWidget>
 #include <QMenu>
-#include <QMouseEvent>
-#include <QPainter>
 #include <QPlainTextDocumentLayout>
 #include <QPlainTextEdit>
-#include <QPushButton>
 #include <QShortcut>
-#include <QStyle>
-#include <QStyleOptionButton>
-#include <QStylePainter>
-#include <QTabBar>
-#include <QTabWidget>
 #include <QTextCursor>
 #include <QTextDocument>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -70,88 +51,12 @@ namespace {
 const QColor kNavy(0x00, 0x00, 0x80);
 const QColor kPaleGrey(0xFA, 0xFA, 0xFA);
 
-// The left column's width (it gives up a little on a narrow screen); the upper (library) and lower (students
-// and editor) parts of the work area share its height in the proportion they had at the designed size.
-constexpr int kColumnWidth = 201;
+// The upper (library) and lower (students and editor) parts of the work area share its height in the
+// proportion they had at the designed size.
 constexpr int kUpperShare = 262;
 constexpr int kLowerShare = 257;
 constexpr int kStudentListWidth = 145;
 constexpr int kLeastStudentListWidth = 110;
-
-// The picture panel: Velmora's own emblem, drawn rather than shipped as an image. On a short screen
-// it gives up height before anything that works does, and draws itself smaller.
-class PicturePanel : public QWidget
-{
-public:
-    using QWidget::QWidget;
-    QSize sizeHint() const override { return QSize(kColumnWidth, kDesignedHeight); }
-    QSize minimumSizeHint() const override { return QSize(0, 0); }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        QLinearGradient gradient(0, 0, 0, height());
-        gradient.setColorAt(0, QColor(0x1E, 0x5A, 0xA8));
-        gradient.setColorAt(1, QColor(0x7A, 0x2E, 0xB8));
-        painter.setBrush(gradient);
-        painter.setPen(Qt::NoPen);
-        painter.drawRoundedRect(rect().adjusted(0, 0, -1, -1), 10, 10);
-        const qreal scale = std::min(1.0, height() / qreal(kDesignedHeight));
-        const auto line = [&](int top, int lineHeight) {
-            return QRectF(0, top * scale, width(), lineHeight * scale);
-        };
-        const auto pixels = [scale](int designed) { return std::max(1, qRound(designed * scale)); };
-        const TitleOutline& title = TitleOutline::shipped();
-        const qreal titleScale = pixels(TitleOutline::kDesignedPixels) / qreal(TitleOutline::kDesignedPixels);
-        QRectF titleBox(QPointF(), title.box * titleScale);
-        titleBox.moveCenter(line(18, 44).center());
-        painter.save();
-        painter.translate(titleBox.topLeft());
-        painter.scale(titleScale, titleScale);
-        painter.fillPath(title.path, Qt::white);
-        painter.restore();
-        painter.setPen(Qt::white);
-        painter.setFont(Fonts::font(Fonts::kKai, pixels(20)));
-        painter.drawText(line(66, 30), Qt::AlignCenter, QStringLiteral("班主任评语"));
-        painter.setFont(Fonts::font(Fonts::kSong, pixels(12)));
-        painter.drawText(line(98, 20), Qt::AlignCenter, QStringLiteral("一生一评 · 用心书写"));
-    }
-
-private:
-    static constexpr int kDesignedHeight = 129;
-};
-
-// A mode button: the platform's button with its picture and caption at the left, as in a menu.
-class ModeButton : public QPushButton
-{
-public:
-    ModeButton(DrawnIcon::Picture picture, const QString& caption, QWidget* parent)
-        : QPushButton(DrawnIcon::icon(picture), caption, parent)
-    {
-        QPalette navyText = palette();
-        navyText.setColor(QPalette::ButtonText, kNavy);
-        setPalette(navyText);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QStylePainter painter(this);
-        QStyleOptionButton option;
-        initStyleOption(&option);
-        painter.drawControl(QStyle::CE_PushButtonBevel, option);
-        constexpr int kIndent = 10;
-        constexpr int kGap = 4;
-        const QRect iconRect(kIndent, (height() - iconSize().height()) / 2, iconSize().width(),
-                             iconSize().height());
-        icon().paint(&painter, iconRect, Qt::AlignCenter, isEnabled() ? QIcon::Normal : QIcon::Disabled);
-        const QRect textRect = rect().adjusted(iconRect.right() + 1 + kGap, 0, 0, 0);
-        painter.drawItemText(textRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextShowMnemonic,
-                             option.palette, isEnabled(), text(), QPalette::ButtonText);
-    }
-};
 
 using Palettes::textPalette;
 
@@ -170,7 +75,6 @@ MainWindow::MainWindow(const QString& dataDir, const QString& shippedDir, QWidge
     m_placement = new WindowPlacement(this, m_viewSettings);
 
     // Manual mode on the first tab; the wizard starts on its first step when it is built.
-    m_libraryTabs->setCurrentIndex(0);
     setManualMode(true);
 
     m_studentList->clear();
@@ -182,10 +86,9 @@ MainWindow::MainWindow(const QString& dataDir, const QString& shippedDir, QWidge
                       .arg(QDir::toNativeSeparators(m_class->record().path()), m_class->problemAtStart()));
     }
     loadRoster();
-    loadLibraries();
+    m_libraryPane->loadLibraries();
     showStage();
-    connect(m_stageChoice, &QComboBox::activated, this,
-            [this](int index) { changeStage(static_cast<SchoolStage>(index)); });
+    connect(m_libraryPane, &LibraryPane::stageChosen, this, &MainWindow::changeStage);
     // The class tells what changed, whichever window changed it.
     connect(m_class, &ClassFolder::rosterChanged, this, [this] { replaceRoster(m_class->students()); });
     connect(m_class, &ClassFolder::commentsReplaced, this, [this] {
@@ -198,13 +101,12 @@ MainWindow::MainWindow(const QString& dataDir, const QString& shippedDir, QWidge
         m_notesPanel->showStudent(currentStudent());
         showNoteMarks();
     });
-    connect(m_class, &ClassFolder::undoAvailabilityChanged, m_undoGenerationButton, &QWidget::setVisible);
+    connect(m_class, &ClassFolder::undoAvailabilityChanged, m_modeColumn, &ModeColumn::setUndoOffered);
     installShortcuts();
-    connect(m_libraryTabs, &QTabWidget::currentChanged, this, &MainWindow::updateUsageMarks);
 
     connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
         if (state == Qt::ApplicationActive)
-            reconcileLibrariesWithDisk();
+            m_libraryPane->reconcileLibrariesWithDisk();
     });
     offerRosterDraft();
 }
@@ -216,21 +118,18 @@ CommentLibraries& MainWindow::libraries()
     return m_class->libraries();
 }
 
+QString MainWindow::libraryTip() const
+{
+    return m_libraryPane->libraryTip();
+}
+
 void MainWindow::buildLayout()
 {
     // Laid out so that at 824 × 563 everything sits where it always has; a larger window gives the
     // room to the library lists, the student list and the editor, a smaller one takes it from them
     // and from the picture.
-    auto* picture = new PicturePanel(this);
-    picture->setObjectName(QStringLiteral("pnl2"));
-    picture->setMaximumWidth(kColumnWidth);
-    QWidget* modeColumn = buildModeColumn();
-    modeColumn->setMaximumWidth(kColumnWidth);
-    modeColumn->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
-    auto* leftColumn = new QVBoxLayout;
-    leftColumn->setSpacing(0);
-    leftColumn->addWidget(picture);
-    leftColumn->addWidget(modeColumn);
+    m_modeColumn = new ModeColumn(this);
+    connectModeColumn();
 
     auto* workArea = new QFrame(this);
     workArea->setObjectName(QStringLiteral("Panel1"));
@@ -239,16 +138,17 @@ void MainWindow::buildLayout()
     auto* window = new QHBoxLayout(this);
     window->setContentsMargins(16, 8, 14, 10);
     window->setSpacing(0);
-    window->addLayout(leftColumn);
+    window->addWidget(m_modeColumn);
     window->addWidget(workArea, 1);
 
-    m_libraryArea = new QWidget(workArea);
-    auto* libraryLayout = new QVBoxLayout(m_libraryArea);
-    libraryLayout->setContentsMargins(0, 0, 0, 0);
-    libraryLayout->setSpacing(4);
-    QWidget* tabs = buildLibraryTabs();
-    libraryLayout->addWidget(buildSearchRow());
-    libraryLayout->addWidget(tabs, 1);
+    m_libraryPane = new LibraryPane(*m_class, workArea);
+    // The editor takes a chosen sentence at its caret, as it takes a note.
+    connect(m_libraryPane, &LibraryPane::sentenceChosen, this, [this](const QString& text) {
+        if (!m_commentEditor->isReadOnly())
+            m_commentEditor->insertPlainText(text);
+    });
+    connect(m_libraryPane, &LibraryPane::settingsRequested, this, [this] { openSettings(); });
+    connect(m_libraryPane, &LibraryPane::keyboardHelpRequested, this, [this] { showKeyboardHelp(); });
 
     m_studentList = new StudentList(workArea);
     m_studentList->setObjectName(QStringLiteral("suiListBox2"));
@@ -351,7 +251,7 @@ void MainWindow::buildLayout()
     m_workLayout->setContentsMargins(12 - workBorder, 6 - workBorder, 13 - workBorder, 12 - workBorder);
     m_workLayout->setSpacing(8);
     // The upper and the lower part share the height as they always did.
-    m_workLayout->addWidget(m_libraryArea, kUpperShare);
+    m_workLayout->addWidget(m_libraryPane, kUpperShare);
     m_workLayout->addLayout(lowerRow, kLowerShare);
 
     applyTextSize(m_viewSettings.textPercent());
@@ -359,194 +259,27 @@ void MainWindow::buildLayout()
     displayComment();
 }
 
-QWidget* MainWindow::buildModeColumn()
+void MainWindow::connectModeColumn()
 {
-    auto* column = new QFrame(this);
-    column->setObjectName(QStringLiteral("pnl1"));
-    column->setFrameShape(QFrame::StyledPanel);
-
-    struct Mode
-    {
-        const char* name;
-        QString caption;
-        DrawnIcon::Picture picture;
-    };
-    const Mode modes[] = {
-        {"btn1", QStringLiteral("常规评语模式(&C)"), DrawnIcon::Picture::Page},
-        {"btn2", QStringLiteral("自动生成模式(&Z)"), DrawnIcon::Picture::Play},
-        {"btn3", QStringLiteral("学生名单管理(&M)"), DrawnIcon::Picture::List},
-        {"btn4", QStringLiteral("输出学生评语(&S)"), DrawnIcon::Picture::Save},
-        {"btn5", QStringLiteral("自动文案生成(&W)"), DrawnIcon::Picture::Document},
-        {"btn6", QStringLiteral("更多精彩软件(&G)"), DrawnIcon::Picture::Info},
-        {"btnNewTerm", QStringLiteral("新学期(&X)"), DrawnIcon::Picture::Folder},
-    };
-    // The buttons stay at the top of a taller column; on a short screen the gaps between them go
-    // first. Spaced so that "撤销上次生成" still fits below them at the designed size.
-    auto* buttons = new QVBoxLayout(column);
-    const int border = column->frameWidth();
-    buttons->setContentsMargins(14 - border, 12 - border, 14 - border, 2 - border);
-    buttons->setSpacing(0);
-    const auto addButton = [column, buttons](DrawnIcon::Picture picture, const QString& caption) {
-        if (buttons->count() > 0)
-            buttons->addSpacerItem(new QSpacerItem(0, 14, QSizePolicy::Minimum, QSizePolicy::Maximum));
-        auto* button = new ModeButton(picture, caption, column);
-        // Wide enough for the caption with its mnemonic, "(M)" and the like.
-        button->setFixedHeight(38);
-        button->setFont(Fonts::font(Fonts::kHei, 16));
-        button->setIconSize(QSize(20, 20));
-        buttons->addWidget(button);
-        return button;
-    };
-    auto* modeGroup = new QButtonGroup(column);
-    for (const Mode& mode : modes)
-        addButton(mode.picture, mode.caption)->setObjectName(QString::fromLatin1(mode.name));
-    auto button = [column](const char* name) {
-        return column->findChild<QPushButton*>(QString::fromLatin1(name));
-    };
-    // The two mode buttons show which mode is on.
-    m_manualModeButton = button("btn1");
-    m_automaticModeButton = button("btn2");
-    for (QPushButton* mode : {m_manualModeButton, m_automaticModeButton}) {
-        mode->setCheckable(true);
-        modeGroup->addButton(mode);
-    }
-    connect(m_manualModeButton, &QPushButton::clicked, this, [this] { setManualMode(true); });
-    connect(m_automaticModeButton, &QPushButton::clicked, this, [this] { setManualMode(false); });
+    connect(m_modeColumn, &ModeColumn::manualModeChosen, this, [this] { setManualMode(true); });
+    connect(m_modeColumn, &ModeColumn::automaticModeChosen, this, [this] { setManualMode(false); });
     // Each window places itself as it opens (WindowPlacement): centred on the main window.
     auto showWindow = [](QWidget* window) {
         window->show();
         window->raise();
         window->activateWindow();
     };
-    connect(button("btn3"), &QPushButton::clicked, this, [this, showWindow] { showWindow(rosterDialog()); });
+    connect(m_modeColumn, &ModeColumn::rosterRequested, this,
+            [this, showWindow] { showWindow(rosterDialog()); });
     // Their module may fail to load (a broken installation): the teacher is told so.
-    connect(button("btn4"), &QPushButton::clicked, this,
+    connect(m_modeColumn, &ModeColumn::outputRequested, this,
             [this, showWindow] { UiGuard::run(this, [&] { showWindow(outputDialog()); }); });
-    connect(button("btn5"), &QPushButton::clicked, this,
+    connect(m_modeColumn, &ModeColumn::documentsRequested, this,
             [this, showWindow] { UiGuard::run(this, [&] { showWindow(documentWindow()); }); });
-    connect(button("btn6"), &QPushButton::clicked, this, [this, showWindow] { showWindow(promoWindow()); });
-
-    // Offered once a generation of this session has a backup to go back to.
-    m_undoGenerationButton = addButton(DrawnIcon::Picture::Back, QStringLiteral("撤销上次生成(&U)"));
-    m_undoGenerationButton->setObjectName(QStringLiteral("btnUndoGeneration"));
-    QPalette darkRedText = m_undoGenerationButton->palette();
-    darkRedText.setColor(QPalette::ButtonText, QColor(0xA0, 0x00, 0x00));
-    m_undoGenerationButton->setPalette(darkRedText);
-    m_undoGenerationButton->hide();
-    buttons->addStretch(1);
-    connect(m_undoGenerationButton, &QPushButton::clicked, this, [this] { undoLastGeneration(); });
-    connect(button("btnNewTerm"), &QPushButton::clicked, this, [this] { startNewTerm(); });
-    return column;
-}
-
-QWidget* MainWindow::buildLibraryTabs()
-{
-    m_libraryTabs = new QTabWidget(this);
-    m_libraryTabs->setObjectName(QStringLiteral("PageControl1"));
-    m_libraryTabs->tabBar()->setFont(Fonts::font(Fonts::kHei, 15));
-    m_libraryTabs->tabBar()->setExpanding(false);
-    m_libraryTabs->tabBar()->setPalette(textPalette(m_libraryTabs->tabBar()->palette(), kNavy));
-
-    m_stageChoice = new QComboBox(m_libraryTabs);
-    m_stageChoice->setObjectName(QStringLiteral("cmbStage"));
-    for (const SchoolStage stage : kAllSchoolStages)
-        m_stageChoice->addItem(schoolStageInfo(stage).caption);
-    m_stageChoice->setToolTip(QStringLiteral("学段：评语库和评语字数随学段而定"));
-    m_libraryTabs->setCornerWidget(m_stageChoice, Qt::TopRightCorner);
-
-    m_libraryMenu = new QMenu(this);
-    m_libraryMenu->setObjectName(QStringLiteral("pm2"));
-    auto addAction = [this](const char* name, const QString& caption) {
-        QAction* action = m_libraryMenu->addAction(caption);
-        action->setObjectName(QString::fromLatin1(name));
-        return action;
-    };
-    QAction* insert = addAction("N1", QStringLiteral("选定该评语"));
-    insert->setShortcuts({QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Space)});
-    insert->setShortcutContext(Qt::WidgetShortcut); // shown in the menu; the lists take the keys themselves
-    insert->setShortcutVisibleInContextMenu(true);
-    connect(insert, &QAction::triggered, this, [this] { insertSentence(m_menuCategory); });
-    m_libraryEditing = new LibraryEditing(
-        m_class->libraries(), this, [this] { return m_menuCategory; },
-        [this] {
-            const QListWidgetItem* item = libraryList(m_menuCategory)->currentItem();
-            return item && item->isSelected() ? libraryList(m_menuCategory)->row(item) : -1;
-        });
-    connect(addAction("N2", QStringLiteral("修改该评语")), &QAction::triggered, m_libraryEditing,
-            &LibraryEditing::reword);
-    m_libraryEditing->addCommandsTo(m_libraryMenu);
-    connect(m_libraryEditing, &LibraryEditing::libraryChanged, this, [this](Category category) {
-        refreshLibraryList(category);
-        applySearch();
-    });
-    m_libraryMenu->addSeparator()->setObjectName(QStringLiteral("N3"));
-#ifdef Q_OS_WIN
-    const QString openInEditor = QStringLiteral("记事本打开该项评语");
-#else
-    const QString openInEditor = QStringLiteral("用文本编辑器打开该项评语");
-#endif
-    connect(addAction("N4", openInEditor), &QAction::triggered, this, [this] { openLibraryFile(); });
-    QAction* keys = addAction("actKeyboardHelp", QStringLiteral("键盘操作"));
-    keys->setShortcut(QKeySequence::HelpContents);
-    keys->setShortcutContext(Qt::WidgetShortcut);
-    keys->setShortcutVisibleInContextMenu(true);
-    connect(keys, &QAction::triggered, this, [this] { showKeyboardHelp(); });
-
-    for (const Category category : kAllCategories) {
-        auto* list = new SelectionKeepingList;
-        list->setObjectName(QStringLiteral("libraryList%1").arg(indexOf(category)));
-        list->setPalette(textPalette(list->palette(), QColor(0x72, 0x00, 0xE3)));
-        list->setCursor(Qt::PointingHandCursor);
-        // One-line rows: the list need not lay out every sentence to know its height.
-        list->setUniformItemSizes(true);
-        list->setContextMenuPolicy(Qt::CustomContextMenu);
-        list->setToolTipDuration(5000);
-        connect(list, &QListWidget::currentRowChanged, this,
-                [this, category](int row) { onLibrarySentenceSelected(category, row); });
-        // Clicking the selected sentence again brings its tip back after another list replaced it.
-        connect(list, &QListWidget::itemClicked, this, [this, category, list](QListWidgetItem* item) {
-            onLibrarySentenceSelected(category, list->row(item));
-        });
-        // A double-click anywhere in the list, its empty area included, inserts the selected sentence.
-        list->viewport()->installEventFilter(this);
-        // Enter or Space inserts the selected sentence; Ctrl+Z undoes the last library change.
-        list->installEventFilter(this);
-        list->setItemDelegate(new LibraryListDelegate(list));
-        connect(list, &QListWidget::customContextMenuRequested, this,
-                [this, category, list](const QPoint& pos) {
-                    m_menuCategory = category;
-                    m_libraryMenu->popup(list->viewport()->mapToGlobal(pos));
-                });
-        m_libraryLists[static_cast<std::size_t>(indexOf(category))] = list;
-        m_libraryTabs->addTab(list, categoryInfo(category).tabCaption);
-    }
-    return m_libraryTabs;
-}
-
-QWidget* MainWindow::buildSearchRow()
-{
-    auto* row = new QWidget;
-    auto* layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
-    m_searchBox = new LibrarySearchBox(row);
-    m_searchBox->setFont(Fonts::font(Fonts::kSong, 12));
-    connect(m_searchBox, &QLineEdit::textChanged, this, [this] { applySearch(); });
-    connect(m_searchBox, &LibrarySearchBox::intoListRequested, this, [this] { enterLibraryList(); });
-    auto* legend = new QLabel(LibraryListDelegate::legend(), row);
-    legend->setObjectName(QStringLiteral("lblBandLegend"));
-    legend->setFont(Fonts::font(Fonts::kSong, 11));
-    legend->setToolTip(QStringLiteral("自动生成按句子所在的段落抽取：表扬、一般、提醒各段的句数保持不变；"
-                                      "“手选”部分只供双击选用"));
-    auto* settings = new QToolButton(row);
-    settings->setObjectName(QStringLiteral("btnSettings"));
-    settings->setText(QStringLiteral("设置(&E)"));
-    settings->setFont(Fonts::font(Fonts::kSong, 12));
-    settings->setToolTip(QStringLiteral("学段和各学段的评语字数范围"));
-    connect(settings, &QToolButton::clicked, this, [this] { openSettings(); });
-    layout->addWidget(m_searchBox, 1);
-    layout->addWidget(legend);
-    layout->addWidget(settings);
-    return row;
+    connect(m_modeColumn, &ModeColumn::promoRequested, this,
+            [this, showWindow] { showWindow(promoWindow()); });
+    connect(m_modeColumn, &ModeColumn::undoGenerationRequested, this, [this] { undoLastGeneration(); });
+    connect(m_modeColumn, &ModeColumn::newTermRequested, this, [this] { startNewTerm(); });
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event)
@@ -554,32 +287,6 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
     // Last term's comment takes the width the window gives its line.
     if (watched == m_lastTermComment && event->type() == QEvent::Resize)
         elideLastTermComment();
-    for (const Category category : kAllCategories) {
-        QListWidget* list = libraryList(category);
-        if (!list) // the lists are still being made
-            break;
-        if (watched == list->viewport() && event->type() == QEvent::MouseButtonDblClick &&
-            static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-            insertSentence(category);
-        } else if (watched == list && event->type() == QEvent::KeyPress) {
-            const auto* key = static_cast<QKeyEvent*>(event);
-            if (key->matches(QKeySequence::Undo)) {
-                m_libraryEditing->undo();
-                return true;
-            }
-            // Esc in a narrowed list clears the search, as in the search box.
-            if (key->key() == Qt::Key_Escape && !m_searchBox->text().isEmpty()) {
-                m_searchBox->clear();
-                return true;
-            }
-            if (key->modifiers() == Qt::NoModifier &&
-                (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter ||
-                 key->key() == Qt::Key_Space)) {
-                insertSentence(category);
-                return true;
-            }
-        }
-    }
     return QWidget::eventFilter(watched, event);
 }
 
@@ -591,22 +298,21 @@ void MainWindow::installShortcuts()
     shortcut(QKeySequence(Qt::CTRL | Qt::Key_Up), [this] { stepStudent(-1); });
     shortcut(QKeySequence(Qt::CTRL | Qt::Key_Down), [this] { stepStudent(1); });
     for (int index = 0; index < kCategoryCount; ++index)
-        shortcut(QKeySequence(Qt::CTRL | (Qt::Key_1 + index)), [this, index] { showLibraryTab(index); });
+        shortcut(QKeySequence(Qt::CTRL | (Qt::Key_1 + index)), [this, index] {
+            setManualMode(true);
+            m_libraryPane->showLibraryTab(index);
+        });
     shortcut(QKeySequence::Find, [this] {
         setManualMode(true);
-        m_searchBox->setFocus(Qt::ShortcutFocusReason);
-        m_searchBox->selectAll();
+        m_libraryPane->startSearch();
     });
     shortcut(QKeySequence::HelpContents, [this] { showKeyboardHelp(); });
     installTextSizeCommands();
 
     // Tab follows the screen: the mode column, the search row, the tabs with their list, the
     // student list, then the editor.
-    QList<QWidget*> chain;
-    for (const char* name : {"btn1", "btn2", "btn3", "btn4", "btn5", "btn6"})
-        chain.append(findChild<QPushButton*>(QString::fromLatin1(name)));
-    chain << m_searchBox << findChild<QToolButton*>(QStringLiteral("btnSettings")) << m_libraryTabs
-          << m_studentList << m_commentEditor;
+    QList<QWidget*> chain = m_modeColumn->focusChain() + m_libraryPane->focusChain();
+    chain << m_studentList << m_commentEditor;
     for (qsizetype i = 0; i + 1 < chain.size(); ++i)
         setTabOrder(chain[i], chain[i + 1]);
 }
@@ -633,8 +339,7 @@ void MainWindow::installTextSizeCommands()
             [this] { return ViewSettings::smallerText(m_textPercent); });
     command("actDefaultText", QStringLiteral("默认字号"), {QKeySequence(Qt::CTRL | Qt::Key_0)},
             [] { return ViewSettings::kDefaultTextPercent; });
-    m_libraryMenu->addSeparator();
-    m_libraryMenu->addActions(m_textSizeCommands);
+    m_libraryPane->addMenuCommands(m_textSizeCommands);
 
     updateTextSizeCommands();
 }
@@ -663,8 +368,7 @@ void MainWindow::applyTextSize(int percent)
     m_studentList->setMaximumWidth(
         std::max(kStudentListWidth, ViewSettings::textPixels(kStudentListWidth, percent)));
     m_studentList->setMinimumWidth(kLeastStudentListWidth);
-    for (QListWidget* list : m_libraryLists)
-        list->setFont(scaled(Fonts::kSong, 15));
+    m_libraryPane->setListFont(scaled(Fonts::kSong, 15));
     m_notesPanel->setListFont(scaled(Fonts::kSong, 12));
     updateTextSizeCommands();
 }
@@ -690,45 +394,6 @@ void MainWindow::stepStudent(int delta)
     const int next = std::clamp(current + delta, 0, count - 1);
     if (next != current)
         selectStudent(next);
-}
-
-void MainWindow::showLibraryTab(int index)
-{
-    setManualMode(true);
-    m_libraryTabs->setCurrentIndex(index);
-    enterLibraryList();
-}
-
-void MainWindow::enterLibraryList()
-{
-    QListWidget* list = m_libraryLists[static_cast<std::size_t>(m_libraryTabs->currentIndex())];
-    list->setFocus(Qt::OtherFocusReason);
-    // Enter must insert at once: a sentence is selected where the list has a shown one.
-    const QListWidgetItem* current = list->currentItem();
-    if (current && current->isSelected() && !current->isHidden())
-        return;
-    for (int row = 0; row < list->count(); ++row) {
-        if (!list->isRowHidden(row)) {
-            list->setCurrentRow(row);
-            return;
-        }
-    }
-}
-
-void MainWindow::applySearch()
-{
-    QStringList captions;
-    for (const Category category : kAllCategories)
-        captions.append(categoryInfo(category).tabCaption);
-    m_searchBox->applyTo(m_libraryTabs, {m_libraryLists.begin(), m_libraryLists.end()}, captions);
-}
-
-void MainWindow::updateUsageMarks()
-{
-    // Only the shown library is marked, and so counted over the class; another is when its tab is
-    // shown.
-    const auto shown = static_cast<Category>(m_libraryTabs->currentIndex());
-    LibraryListDelegate::markUsage(libraryList(shown), m_usage.counts(shown));
 }
 
 void MainWindow::showKeyboardHelp()
@@ -770,59 +435,6 @@ void MainWindow::loadRoster()
     // With a single entry (one student, or the empty entry of an empty roster) nothing is selected.
     if (m_studentList->count() > 1)
         selectStudent(0);
-}
-
-void MainWindow::loadLibraries()
-{
-    const QStringList errors = m_class->libraries().loadAll();
-    for (const Category category : kAllCategories)
-        refreshLibraryList(category);
-    for (const QString& error : errors)
-        UiGuard::showError(this, error);
-    for (const Category category : kAllCategories)
-        reportUnwritableLibrary(category);
-    if (const QString shortfall = LibraryCheck::shortfall(m_class->libraries()); !shortfall.isEmpty())
-        UiGuard::showError(this, shortfall);
-    if (const QStringList moved = LibraryCheck::movedSinceLastCheck(
-            m_class->libraries(), RecordFile(QDir(m_dataDir).filePath(LibraryCheck::kNoteFileName)));
-        !moved.isEmpty()) {
-        Dialogs::message(
-            this, QCoreApplication::applicationName(),
-            QStringLiteral("评语库“%1”自上次启动以来有句子被删去或插入，其后的句子都移进了另一类学生的"
-                           "评语（例如表扬的话会给了需要鼓励的学生）。\n\n要换掉不喜欢的句子，请在 Velmora "
-                           "里右键点它，选“修改该评语”改写；新的句子请加在文件末尾。")
-                .arg(moved.join(QStringLiteral("”、“"))),
-            Dialogs::Icon::Information);
-    }
-}
-
-void MainWindow::reportUnwritableLibrary(Category category)
-{
-    const QString& reason = m_class->libraries().unwritableReason(category);
-    if (reason.isEmpty())
-        return;
-    Dialogs::message(
-        this, QCoreApplication::applicationName(),
-        QStringLiteral("评语库文件“%1”%2。\n\nVelmora 尽量显示其中的评语，但不会写回这个文件，"
-                       "以免损坏其中的内容；在这里改写的评语也不会保存。请用文本编辑器把它另存为 "
-                       "UTF-8 或 GBK（ANSI）编码的文本。")
-            .arg(QDir::toNativeSeparators(m_class->libraries().filePath(category)), reason),
-        Dialogs::Icon::Information);
-}
-
-void MainWindow::refreshLibraryList(Category category)
-{
-    QListWidget* list = m_libraryLists[static_cast<std::size_t>(indexOf(category))];
-    const int row = list->currentRow();
-    const QSignalBlocker blocker(list);
-    list->clear();
-    list->addItems(m_class->libraries().sentences(category));
-    LibraryListDelegate::markBands(list, category);
-    if (row >= 0 && row < list->count())
-        list->setCurrentRow(row);
-    m_usage.setSentences(category, m_class->libraries().sentences(category));
-    if (list == m_libraryTabs->currentWidget())
-        updateUsageMarks();
 }
 
 GenerationWizard* MainWindow::wizard()
@@ -977,7 +589,7 @@ void MainWindow::displayComment()
     }
     updateCharacterCount();
     // What the previous student got while on screen now counts among the class's uses.
-    updateUsageMarks();
+    m_libraryPane->updateUsageMarks();
     showLastTermComment();
 }
 
@@ -1038,8 +650,7 @@ void MainWindow::showCharacterCounts(const IniDocument& record)
                                            Comment::body(name, Comment::displayText(name, comment))));
     }
     updateWrittenCount();
-    m_usage.setComments(roster(), comments);
-    updateUsageMarks();
+    m_libraryPane->setComments(roster(), comments);
 }
 
 void MainWindow::showNoteMarks()
@@ -1080,7 +691,7 @@ void MainWindow::onEditorChanged()
         return;
     const QString text = m_commentEditor->toPlainText();
     if (UiGuard::run(this, [this, &name, &text] { m_class->writeComment(name, text); }))
-        m_usage.setComment(name, text);
+        m_libraryPane->setComment(name, text);
 }
 
 void MainWindow::updateCharacterCount()
@@ -1098,81 +709,17 @@ void MainWindow::updateCharacterCount()
 
 bool MainWindow::isManualMode() const
 {
-    return !m_libraryArea->isHidden();
+    return !m_libraryPane->isHidden();
 }
 
 void MainWindow::setManualMode(bool manual)
 {
-    m_libraryArea->setVisible(manual);
+    m_libraryPane->setVisible(manual);
     if (!manual)
         wizard()->show();
     else if (m_wizard)
         m_wizard->hide();
-    m_manualModeButton->setChecked(manual);
-    m_automaticModeButton->setChecked(!manual);
-}
-
-void MainWindow::onLibrarySentenceSelected(Category category, int row)
-{
-    if (row < 0)
-        return;
-    m_libraryTip = QStringLiteral("鼠标双击选择这条评语[%1]。\r\r%2")
-                       .arg(row + 1)
-                       .arg(m_class->libraries().sentences(category).value(row));
-    // The tip is one text for the whole window, shown over any of the eight lists.
-    const QString shown = QString(m_libraryTip).replace(u'\r', u'\n');
-    for (QListWidget* list : m_libraryLists)
-        list->setToolTip(shown);
-}
-
-void MainWindow::insertSentence(Category category)
-{
-    QListWidget* list = m_libraryLists[static_cast<std::size_t>(indexOf(category))];
-    const QListWidgetItem* item = list->currentItem();
-    // A sentence the search hides is not what the teacher sees selected.
-    if (!item || !item->isSelected() || item->isHidden() || m_commentEditor->isReadOnly())
-        return;
-    m_commentEditor->insertPlainText(m_class->libraries().sentences(category).value(list->row(item)));
-    updateUsageMarks();
-}
-
-void MainWindow::openLibraryFile()
-{
-    TextEditorLauncher::open(QDir::toNativeSeparators(
-        m_class->libraries().filePath(static_cast<Category>(m_libraryTabs->currentIndex()))));
-}
-
-void MainWindow::reconcileLibrariesWithDisk()
-{
-    // A question box below takes the focus away and back again; one pass at a time.
-    if (m_reconciling)
-        return;
-    m_reconciling = true;
-    UiGuard::run(this, [this] {
-        for (const Category category : kAllCategories) {
-            switch (m_class->libraries().reconcileWithDisk(category)) {
-            case CommentLibraries::DiskState::Unchanged:
-                continue;
-            case CommentLibraries::DiskState::Reloaded:
-                break;
-            case CommentLibraries::DiskState::Conflict: {
-                const QString question =
-                    QStringLiteral("评语库文件“%1”已在其他程序中修改，而你在本程序中也改写过其中的评语。\n\n"
-                                   "是否载入文件中的新内容？\n选“是”：载入文件，放弃本程序中的改写；\n"
-                                   "选“否”：保留本程序中的改写，写回该文件。")
-                        .arg(QDir::toNativeSeparators(m_class->libraries().filePath(category)));
-                if (Dialogs::question(this, QCoreApplication::applicationName(), question))
-                    m_class->libraries().takeDiskVersion(category);
-                else
-                    m_class->libraries().keepOurVersion(category);
-                break;
-            }
-            }
-            refreshLibraryList(category);
-            reportUnwritableLibrary(category);
-        }
-    });
-    m_reconciling = false;
+    m_modeColumn->setManualMode(manual);
 }
 
 void MainWindow::shutDown()
@@ -1189,7 +736,7 @@ void MainWindow::shutDown()
     };
     if (m_rosterDialog)
         attempt([this] { m_rosterDialog->keepUnconfirmedChanges(RosterDraft::inDirectory(m_dataDir)); });
-    reconcileLibrariesWithDisk();
+    m_libraryPane->reconcileLibrariesWithDisk();
     // Every edit is stored as it is made; a library still in another encoding is written back as GBK.
     attempt([this] { m_class->libraries().saveAll(); });
     if (!m_class->problemAtStart().isEmpty()) {
@@ -1324,7 +871,7 @@ void MainWindow::changeStage(SchoolStage stage)
         if (stage == m_class->settings().stage())
             return;
         m_class->changeStage(stage);
-        loadLibraries();
+        m_libraryPane->loadLibraries();
     });
     showStage();
 }
@@ -1333,7 +880,7 @@ void MainWindow::showStage()
 {
     const SchoolStage stage = m_class->settings().stage();
     const LengthRange target = m_class->settings().lengthTarget(stage);
-    m_stageChoice->setCurrentIndex(static_cast<int>(stage));
+    m_libraryPane->showStage(stage);
     if (m_wizard)
         m_wizard->showStage(stage, target);
     m_studentList->setLengthTarget(target);

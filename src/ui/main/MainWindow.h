@@ -2,7 +2,6 @@
 
 #include "store/folder/ViewSettings.h"
 #include "store/library/CommentLibraries.h"
-#include "store/library/SentenceUsage.h"
 #include "store/record/RecordFile.h"
 #include "store/record/SchoolStage.h"
 #include "store/record/Student.h"
@@ -11,7 +10,6 @@
 #include <QHash>
 #include <QWidget>
 
-#include <array>
 #include <functional>
 
 class ArchiveWindow;
@@ -19,19 +17,14 @@ class ClassFolder;
 class Composer;
 class DocumentFieldsWindow;
 class GenerationWizard;
-class LibraryEditing;
-class LibrarySearchBox;
+class LibraryPane;
+class ModeColumn;
 class OutputWindow;
 class PromoWindow;
 class NotesPanel;
 class QAction;
-class QComboBox;
 class QLabel;
-class QListWidget;
-class QMenu;
 class QPlainTextEdit;
-class QPushButton;
-class QTabWidget;
 class QTextDocument;
 class QVBoxLayout;
 class RosterDialog;
@@ -41,8 +34,8 @@ class StudentSets;
 class WindowPlacement;
 
 // The main window owns the running state: the student list, the comment editor, the nine member
-// labels (in the generation wizard) and the eight library lists. Its construction is the start-up,
-// its close is the shut-down.
+// labels (in the generation wizard) and the eight library lists (in the library pane). Its construction
+// is the start-up, its close is the shut-down.
 class MainWindow : public QWidget
 {
     Q_OBJECT
@@ -75,7 +68,8 @@ public:
     bool isManualMode() const;
     void setManualMode(bool manual);
 
-    QString libraryTip() const { return m_libraryTip; }
+    // The tip of the library sentence last selected.
+    QString libraryTip() const;
 
     // Brings the window forward when a second copy of Velmora asks for it.
     void bringToFront();
@@ -90,9 +84,8 @@ protected:
 
 private:
     void buildLayout();
-    QWidget* buildModeColumn();
-    QWidget* buildLibraryTabs();
-    QWidget* buildSearchRow();
+    // The mode buttons' requests: the mode, or one of the windows or operations.
+    void connectModeColumn();
     void installShortcuts();
     // The text size of the editor and the lists: menu entries with Ctrl+= / Ctrl+- / Ctrl+0.
     void installTextSizeCommands();
@@ -100,16 +93,12 @@ private:
     void applyTextSize(int percent);
     void updateTextSizeCommands();
     void loadRoster();
-    void loadLibraries();
-    void reportUnwritableLibrary(Category category);
-    void refreshLibraryList(Category category);
     StudentSetDialog* studentSetDialog();
     RosterDialog* rosterDialog();
     // Made by the output module, loaded with the first of them.
     OutputWindow* outputDialog();
     PromoWindow* promoWindow();
     DocumentFieldsWindow* documentWindow();
-    void reconcileLibrariesWithDisk();
     // Throws the first write that failed, after trying every other.
     void shutDown();
     // Roster changes a shut-down kept as a draft: offered back at the start.
@@ -142,31 +131,17 @@ private:
     QTextDocument* newCommentDocument();
     void onEditorChanged();
     void updateCharacterCount();
-    void onLibrarySentenceSelected(Category category, int row);
-    void insertSentence(Category category);
-    void openLibraryFile();
-    // Keyboard: the next or previous student, a library tab, from the search box into the list.
+    // Keyboard: the next or previous student.
     void stepStudent(int delta);
-    void showLibraryTab(int index);
-    // Focuses the showing list with a shown sentence selected, so that Enter inserts it.
-    void enterLibraryList();
-    void applySearch();
-    // Marks the shown library's sentences with their uses in the class.
-    void updateUsageMarks();
     void showKeyboardHelp();
     // "新学期": the term's comments into the archive; last term's comment shown below the editor.
     void startNewTerm();
     void showLastTermComment();
     void elideLastTermComment();
-    QListWidget* libraryList(Category category) const
-    {
-        return m_libraryLists[static_cast<std::size_t>(indexOf(category))];
-    }
 
     QString m_dataDir;
     QString m_shippedDir;
     ClassFolder* m_class = nullptr;
-    SentenceUsage m_usage;
     Students m_students;
     ViewSettings m_viewSettings;
     WindowPlacement* m_placement = nullptr;
@@ -180,25 +155,14 @@ private:
     QTextDocument* m_noStudentDocument = nullptr;
     QLabel* m_characterCount = nullptr;
     QLabel* m_lastTermComment = nullptr;
-    QString m_lastTermText;           // the comment the line shows, before it is elided to the line's width
-    QWidget* m_libraryArea = nullptr; // the search row and the library tabs, shown in manual mode
-    LibrarySearchBox* m_searchBox = nullptr;
+    QString m_lastTermText; // the comment the line shows, before it is elided to the line's width
+    ModeColumn* m_modeColumn = nullptr;
+    LibraryPane* m_libraryPane = nullptr; // shown in manual mode
     QLabel* m_writtenCount = nullptr;
     NotesPanel* m_notesPanel = nullptr;
-    QComboBox* m_stageChoice = nullptr;
     QWidget* m_workArea = nullptr;
     QVBoxLayout* m_workLayout = nullptr; // the library tabs or the wizard above, students and editor below
-    QTabWidget* m_libraryTabs = nullptr;
-    QPushButton* m_manualModeButton = nullptr;
-    QPushButton* m_automaticModeButton = nullptr;
-    std::array<QListWidget*, kCategoryCount> m_libraryLists{};
     GenerationWizard* m_wizard = nullptr;
-    QMenu* m_libraryMenu = nullptr;
-    LibraryEditing* m_libraryEditing = nullptr;
-    Category m_menuCategory = Category::Impression;
-    QString m_libraryTip;
-    bool m_reconciling = false;
-    QPushButton* m_undoGenerationButton = nullptr;
 
     StudentSetDialog* m_studentSetDialog = nullptr;
     RosterDialog* m_rosterDialog = nullptr;

@@ -93,6 +93,10 @@ TEST_F(MainWindowTest, withNobodySelectedTheEditorTakesNoTypingUntilAStudentIsCh
     const QByteArray before = TestSupport::readFile(recordPath());
     editor()->setFocus();
     QTest::keyClicks(editor(), QStringLiteral("abc"));
+    // Nor does a library sentence go in.
+    auto* library = find<QListWidget>(QStringLiteral("libraryList0"));
+    clickRow(library, 0);
+    QTest::keyClick(library, Qt::Key_Return);
     EXPECT_TRUE(editor()->toPlainText().isEmpty());
     EXPECT_EQ(editor()->placeholderText(), QStringLiteral("请先在左侧选择学生"));
     EXPECT_EQ(find<QLabel>(QStringLiteral("lblCharacterCount"))->text(),
@@ -473,6 +477,8 @@ TEST_F(MainWindowTest, emblemTitleSitsWhereTheBoldFaceDrawsItAtEveryHeight)
 {
     writeRecord(kRosterOfTwo);
     start();
+    // Shown: a hidden window leaves the column's own layout unplaced until it shows.
+    window().show();
     auto* emblem = find<QWidget>(QStringLiteral("pnl2"));
     // At the designed size, and in a window short enough that the emblem draws itself smaller.
     for (const int windowHeight : {563, 440}) {
