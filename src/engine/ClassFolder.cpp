@@ -82,6 +82,42 @@ void ClassFolder::writeComment(const QString& name, const QString& text)
     m_record.write(RecordFile::kCommentSection, name, text);
 }
 
+void ClassFolder::addNote(const QString& name, const Note& note)
+{
+    m_notes.add(name, note);
+    emit notesChanged();
+}
+
+void ClassFolder::editNote(const QString& name, int index, const Note& note)
+{
+    m_notes.edit(name, index, note);
+    emit notesChanged();
+}
+
+void ClassFolder::setNoteHighlight(const QString& name, int index, bool highlight)
+{
+    m_notes.setHighlight(name, index, highlight);
+    emit notesChanged();
+}
+
+void ClassFolder::removeNote(const QString& name, int index)
+{
+    m_notes.remove(name, index);
+    emit notesChanged();
+}
+
+void ClassFolder::restoreNote(const QString& name, int index, const Note& note)
+{
+    m_notes.restore(name, index, note);
+    emit notesChanged();
+}
+
+void ClassFolder::moveNote(const QString& from, int index, const QString& to)
+{
+    m_notes.move(from, index, to);
+    emit notesChanged();
+}
+
 void ClassFolder::changeStage(SchoolStage stage)
 {
     if (stage == m_settings.stage())

@@ -47,6 +47,14 @@ public:
     // The comment as the editor holds it, name prefix included.
     void writeComment(const QString& name, const QString& text);
 
+    // The notes of the term, each change one write of the notes file (see StudentNotes for the rules).
+    void addNote(const QString& name, const Note& note);
+    void editNote(const QString& name, int index, const Note& note);
+    void setNoteHighlight(const QString& name, int index, bool highlight);
+    void removeNote(const QString& name, int index);
+    void restoreNote(const QString& name, int index, const Note& note);
+    void moveNote(const QString& from, int index, const QString& to);
+
     // Stores the stage and makes its libraries the class's.
     void changeStage(SchoolStage stage);
 

@@ -98,7 +98,7 @@ MainWindow::MainWindow(const QString& dataDir, const QString& shippedDir, QWidge
             m_wizard->loadMemberLabels(m_class->record());
     });
     connect(m_class, &ClassFolder::notesChanged, this, [this] {
-        m_notesPanel->showStudent(currentStudent());
+        m_notesPanel->refresh();
         showNoteMarks();
     });
     connect(m_class, &ClassFolder::undoAvailabilityChanged, m_modeColumn, &ModeColumn::setUndoOffered);
@@ -217,7 +217,7 @@ void MainWindow::buildLayout()
     m_characterCount->setFixedHeight(16);
     m_characterCount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_characterCount->setFont(Fonts::font(Fonts::kSong, 12));
-    m_notesPanel = new NotesPanel(m_class->notes(), editorFrame);
+    m_notesPanel = new NotesPanel(*m_class, editorFrame);
     m_notesPanel->setMinimumWidth(120);
     m_notesPanel->setMaximumWidth(160);
     connect(m_notesPanel, &NotesPanel::insertRequested, this, [this](const QString& text) {

@@ -1,5 +1,7 @@
 #include "ui/main/NotesPanel.h"
 
+#include "engine/ClassFolder.h"
+
 #include "store/record/NameList.h"
 #include "ui/common/Dialogs.h"
 #include "ui/common/Fonts.h"
@@ -18,6 +20,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QVBoxLayout>
 
 namespace {
@@ -80,7 +83,8 @@ private:
 
 } // namespace
 
-NotesPanel::NotesPanel(const StudentNotes& notes, QWidget* parent) : QWidget(parent), m_notes(notes)
+NotesPanel::NotesPanel(ClassFolder& classFolder, QWidget* parent)
+    : QWidget(parent), m_class(classFolder), m_notes(classFolder.notes())
 {
     setObjectName(QStringLiteral("pnlNotes"));
     auto* layout = new QVBoxLayout(this);
@@ -172,7 +176,7 @@ void NotesPanel::showStudent(const QString& name)
 
 void NotesPanel::refresh()
 {
-    if (m_notes.read().contentsKey == m_shownState)
+    if (m_changing || m_notes.read().contentsKey == m_shownState)
         return;
     showStudent(m_student);
     emit notesChanged({});
@@ -219,9 +223,12 @@ void NotesPanel::showCaption()
 
 bool NotesPanel::change(const QStringList& students, const std::function<void()>& operation)
 {
-    const bool done = UiGuard::run(this, operation);
-    // Whether done or refused, the list shows what the file holds now.
     const int row = m_list->currentRow();
+    const bool done = UiGuard::run(this, [&] {
+        const QScopedValueRollback changing(m_changing, true);
+        operation();
+    });
+    // Whether done or refused, the list shows what the file holds now.
     showStudent(m_student);
     if (row >= 0 && m_list->count() > 0)
         m_list->setCurrentRow(std::min(row, m_list->count() - 1));
@@ -235,7 +242,7 @@ void NotesPanel::addNote()
     if (m_student.isEmpty() || m_input->text().trimmed().isEmpty())
         return;
     const Note note{QDate::currentDate(), m_input->text(), false};
-    if (!change({m_student}, [&] { m_notes.add(m_student, note); }))
+    if (!change({m_student}, [&] { m_class.addNote(m_student, note); }))
         return;
     m_input->clear();
     m_list->scrollToBottom();
@@ -245,7 +252,10 @@ void NotesPanel::onItemChanged(QListWidgetItem* item)
 {
     const int row = m_list->row(item);
     const bool highlight = item->checkState() == Qt::Checked;
-    if (!UiGuard::run(this, [&] { m_notes.setHighlight(m_student, row, highlight); })) {
+    if (!UiGuard::run(this, [&] {
+            const QScopedValueRollback changing(m_changing, true);
+            m_class.setNoteHighlight(m_student, row, highlight);
+        })) {
         showStudent(m_student);
         return;
     }
@@ -296,7 +306,7 @@ void NotesPanel::editNote()
     if (dialog.exec() != QDialog::Accepted)
         return;
     const Note edited = dialog.note(old.highlight);
-    change({m_student}, [&] { m_notes.edit(m_student, *row, edited); });
+    change({m_student}, [&] { m_class.editNote(m_student, *row, edited); });
 }
 
 void NotesPanel::deleteNote()
@@ -305,7 +315,7 @@ void NotesPanel::deleteNote()
     if (!row)
         return;
     const Deletion deletion{m_student, *row, m_shown[*row]};
-    if (change({m_student}, [&] { m_notes.remove(m_student, *row); }))
+    if (change({m_student}, [&] { m_class.removeNote(m_student, *row); }))
         m_deletions.append(deletion);
 }
 
@@ -323,7 +333,7 @@ void NotesPanel::undoDelete()
     const std::optional<Deletion> deletion = lastDeletionOfShownStudent();
     if (!deletion)
         return;
-    if (!change({m_student}, [&] { m_notes.restore(m_student, deletion->index, deletion->note); }))
+    if (!change({m_student}, [&] { m_class.restoreNote(m_student, deletion->index, deletion->note); }))
         return;
     for (qsizetype i = m_deletions.size() - 1; i >= 0; --i) {
         if (NameList::sameName(m_deletions[i].student, m_student)) {
@@ -354,5 +364,5 @@ void NotesPanel::moveNote()
     if (!chosen)
         return;
     const QString to = others[*chosen];
-    change({m_student, to}, [&] { m_notes.move(m_student, *row, to); });
+    change({m_student, to}, [&] { m_class.moveNote(m_student, *row, to); });
 }

@@ -2,6 +2,8 @@
 
 #include "store/record/StudentNotes.h"
 
+class ClassFolder;
+
 #include <QWidget>
 
 #include <optional>
@@ -24,7 +26,9 @@ class NotesPanel : public QWidget
 {
     Q_OBJECT
 public:
-    NotesPanel(const StudentNotes& notes, QWidget* parent = nullptr);
+    // Shows the notes afresh when the file changed since they were shown (another window, another program).
+    void refresh();
+    NotesPanel(ClassFolder& classFolder, QWidget* parent = nullptr);
 
     // Shows the student's notes; with no student there is nothing to show or add.
     void showStudent(const QString& name);
@@ -46,7 +50,6 @@ protected:
 private:
     // Shows the notes again when the file changed elsewhere, and then says so with `notesChanged`
     // (naming nobody: anyone's may have changed).
-    void refresh();
     void addNote();
     void onItemChanged(QListWidgetItem* item);
     void showMenu(const QPoint& pos);
@@ -68,7 +71,10 @@ private:
     };
     std::optional<Deletion> lastDeletionOfShownStudent() const;
 
+    ClassFolder& m_class;
     const StudentNotes& m_notes;
+    // While a change of this panel is being stored: the class's signal about it is this panel's own.
+    bool m_changing = false;
     QString m_student;
     QList<Note> m_shown; // the notes as the list shows them, row by row
     QStringList m_roster;
