@@ -61,6 +61,7 @@ Students ClassFolder::students() const
 
 void ClassFolder::storeRoster(const Students& students, const QList<Roster::Rename>& renames)
 {
+    ensureWritable();
     const IniDocument stored = Roster::applied(m_record.loadForUpdate(), students, renames);
     QList<StudentNotes::Renaming> noteRenames;
     for (const Roster::Rename& rename : renames)
@@ -79,41 +80,48 @@ void ClassFolder::storeRoster(const Students& students, const QList<Roster::Rena
 
 void ClassFolder::writeComment(const QString& name, const QString& text)
 {
+    ensureWritable();
     m_record.write(RecordFile::kCommentSection, name, text);
 }
 
 void ClassFolder::addNote(const QString& name, const Note& note)
 {
+    ensureWritable();
     m_notes.add(name, note);
     emit notesChanged();
 }
 
 void ClassFolder::editNote(const QString& name, int index, const Note& note)
 {
+    ensureWritable();
     m_notes.edit(name, index, note);
     emit notesChanged();
 }
 
 void ClassFolder::setNoteHighlight(const QString& name, int index, bool highlight)
 {
+    ensureWritable();
     m_notes.setHighlight(name, index, highlight);
     emit notesChanged();
 }
 
 void ClassFolder::removeNote(const QString& name, int index)
 {
+    ensureWritable();
     m_notes.remove(name, index);
     emit notesChanged();
 }
 
 void ClassFolder::restoreNote(const QString& name, int index, const Note& note)
 {
+    ensureWritable();
     m_notes.restore(name, index, note);
     emit notesChanged();
 }
 
 void ClassFolder::moveNote(const QString& from, int index, const QString& to)
 {
+    ensureWritable();
     m_notes.move(from, index, to);
     emit notesChanged();
 }
@@ -129,6 +137,7 @@ void ClassFolder::changeStage(SchoolStage stage)
 
 void ClassFolder::generate(const QStringList& students, const std::function<void(int)>& progress)
 {
+    ensureWritable();
     Composer composer(m_libraries, Composer::clockSeed());
     const CompositionRules rules{m_settings.lengthTarget(m_settings.stage()), m_notes.highlightsByName()};
     const QString backup = composer.run(students, m_record, backupDirectory(m_dataDir), rules, progress);
@@ -138,6 +147,7 @@ void ClassFolder::generate(const QStringList& students, const std::function<void
 
 QString ClassFolder::undoGeneration(const QDateTime& now)
 {
+    ensureWritable();
     if (m_generationBackup.isEmpty())
         throw VelmoraError(QStringLiteral("没有可以撤销的生成"));
     QString reason;
@@ -161,6 +171,7 @@ QString ClassFolder::undoGeneration(const QDateTime& now)
 
 QString ClassFolder::startNewTerm(const QDateTime& now)
 {
+    ensureWritable();
     IniDocument record = m_record.loadForUpdate();
     const TermArchive::TermCopies copies = TermArchive::copiesFor(m_record.path(), now);
     QList<IniDocument::Entry> emptied;
@@ -186,6 +197,12 @@ QString ClassFolder::startNewTerm(const QDateTime& now)
     if (hasNotes)
         emit notesChanged();
     return copies.record;
+}
+
+void ClassFolder::ensureWritable() const
+{
+    if (!m_problemAtStart.isEmpty())
+        throw VelmoraError(m_problemAtStart);
 }
 
 void ClassFolder::setGenerationBackup(const QString& path)

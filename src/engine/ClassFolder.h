@@ -27,7 +27,8 @@ public:
     // change a kill interrupted and removes the temporary copies killed writes left. Call while this
     // process holds the class's lock.
     void open();
-    // Why the record file cannot be used this session (empty when it can); nothing is written then.
+    // Why the class cannot be written this session (empty when it can): the record file cannot be used,
+    // or a change a kill interrupted cannot be finished. Every operation here refuses then.
     const QString& problemAtStart() const { return m_problemAtStart; }
 
     const QString& dataDir() const { return m_dataDir; }
@@ -83,6 +84,7 @@ signals:
     void undoAvailabilityChanged(bool available);
 
 private:
+    void ensureWritable() const;
     void setGenerationBackup(const QString& path);
 
     QString m_dataDir;

@@ -245,6 +245,21 @@ TEST_F(ClassFolderTest, aLibraryEditIsInItsFileAtOnce)
     EXPECT_TRUE(stored.contains(QStringLiteral("新加的一句。")));
 }
 
+TEST_F(ClassFolderTest, aJournalThatCannotBeFinishedKeepsTheClassFromBeingWritten)
+{
+    // The journal's second file cannot be written: a file stands where its folder belongs.
+    TestSupport::writeFile(dir.filePath(QStringLiteral("archive")), QByteArray("x"));
+    TestSupport::writeFile(
+        dir.filePath(PendingWrites::kFileName),
+        QByteArray("VELMORA-PENDING 1\ndezod.ini\n3\nnew\narchive/dezod-1.ini\n3\nold\nEND\n"));
+    auto folder = reopened();
+    EXPECT_FALSE(folder->problemAtStart().isEmpty());
+    EXPECT_TRUE(QFileInfo::exists(dir.filePath(PendingWrites::kFileName))) << "kept for the next start";
+    // Anything written now would be overwritten by the journal at the next start.
+    EXPECT_THROW(folder->writeComment(kWang, QStringLiteral("王浩：新写的。")), VelmoraError);
+    EXPECT_THROW(folder->addNote(kWang, {QDate(2026, 12, 1), QStringLiteral("一条")}), VelmoraError);
+}
+
 TEST_F(ClassFolderTest, leftoverTemporaryCopiesOfEveryClassFileGoAtStart)
 {
     const QStringList leftovers{

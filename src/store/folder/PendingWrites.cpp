@@ -97,16 +97,20 @@ bool finish(const QString& folder)
     QFile file(journalPath);
     if (!file.exists())
         return false;
+    const auto unfinished = [&](const QString& reason) {
+        return VelmoraError(QStringLiteral("上次没有写完的修改（“%1”）现在也无法写完：%2")
+                                .arg(QDir::toNativeSeparators(journalPath), reason));
+    };
     if (!file.open(QIODevice::ReadOnly))
-        return true;
+        throw unfinished(file.errorString());
     const std::optional<QList<FileWrite>> writes = parse(directory, file.readAll());
     file.close();
     // A journal only ever takes its place whole; one that does not read as such is not ours to replay.
     if (writes) {
         try {
             writeAll(*writes);
-        } catch (const VelmoraError&) {
-            return true;
+        } catch (const VelmoraError& error) {
+            throw unfinished(error.message());
         }
     }
     QFile::remove(journalPath);

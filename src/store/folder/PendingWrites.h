@@ -30,7 +30,9 @@ struct FileWrite
 void run(const QString& folder, const QList<FileWrite>& writes);
 
 // At start-up, before any file of the class is read: writes what a journal left by a kill holds and
-// removes it. Returns whether there was one. A journal that cannot be finished stays for the next start.
+// removes it. Returns whether there was one. A journal that cannot be finished stays for the next start,
+// and a VelmoraError says why: until it is finished nothing of the class may be written, or the next
+// start would write the journal over it.
 bool finish(const QString& folder);
 
 // For kill tests: called before each step of `run` with the step's number (0: the journal, 1…n: the
