@@ -72,7 +72,7 @@ void ClassFolder::storeRoster(const Students& students, const QList<Roster::Rena
         {m_record.path(), stored.bytes(), [&] { m_record.store(stored); }}};
     if (notes)
         writes.append({m_notes.path(), *notes});
-    PendingWrites::run(m_dataDir, writes);
+    runWrites(writes);
     emit rosterChanged();
     if (notes)
         emit notesChanged();
@@ -162,7 +162,7 @@ QString ClassFolder::undoGeneration(const QDateTime& now)
         throw VelmoraError(
             QStringLiteral("无法建立备份文件夹“%1”，评语没有恢复").arg(QDir::toNativeSeparators(directory)));
     const QString copy = RecordBackup::nextPath(directory, now);
-    PendingWrites::run(m_dataDir, {{copy, current}, {m_record.path(), *before}});
+    runWrites({{copy, current}, {m_record.path(), *before}});
     setGenerationBackup({});
     emit rosterChanged();
     emit commentsReplaced();
@@ -190,7 +190,7 @@ QString ClassFolder::startNewTerm(const QDateTime& now)
     writes.append({m_record.path(), record.bytes(), [&] { m_record.store(record); }});
     if (hasNotes)
         writes.append({m_notes.path(), QByteArray()});
-    PendingWrites::run(m_dataDir, writes);
+    runWrites(writes);
     // The generation being undone belonged to the term that ended.
     setGenerationBackup({});
     emit commentsReplaced();
@@ -203,6 +203,26 @@ void ClassFolder::ensureWritable() const
 {
     if (!m_problemAtStart.isEmpty())
         throw VelmoraError(m_problemAtStart);
+    if (!m_unfinishedChange.isEmpty())
+        throw VelmoraError(m_unfinishedChange);
+}
+
+void ClassFolder::runWrites(const QList<PendingWrites::FileWrite>& writes)
+{
+    try {
+        PendingWrites::run(m_dataDir, writes);
+    } catch (const VelmoraError& error) {
+        // Once its journal is in place the change is made: the next start writes the rest, and until
+        // then nothing may be written that the journal would put back.
+        if (!QFileInfo::exists(QDir(m_dataDir).filePath(PendingWrites::kFileName)))
+            throw;
+        m_unfinishedChange =
+            QStringLiteral("这次修改已经记下，但没能全部写入文件（%1）。请关闭 Velmora，排除问题"
+                           "（例如腾出磁盘空间）后再启动，Velmora 会在启动时把它写完；"
+                           "在此之前不再写入这个班级的文件")
+                .arg(error.message());
+        throw VelmoraError(m_unfinishedChange);
+    }
 }
 
 void ClassFolder::setGenerationBackup(const QString& path)

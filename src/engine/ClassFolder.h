@@ -1,5 +1,6 @@
 #pragma once
 
+#include "store/folder/PendingWrites.h"
 #include "store/library/CommentLibraries.h"
 #include "store/record/RecordFile.h"
 #include "store/record/Roster.h"
@@ -85,6 +86,7 @@ signals:
 
 private:
     void ensureWritable() const;
+    void runWrites(const QList<PendingWrites::FileWrite>& writes);
     void setGenerationBackup(const QString& path);
 
     QString m_dataDir;
@@ -93,5 +95,6 @@ private:
     StudentNotes m_notes;
     CommentLibraries m_libraries;
     QString m_problemAtStart;
+    QString m_unfinishedChange; // a change whose journal is in place but whose files could not all be written
     QString m_generationBackup; // the backup of this session's last generation, while it may be undone
 };

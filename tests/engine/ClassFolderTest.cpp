@@ -260,6 +260,24 @@ TEST_F(ClassFolderTest, aJournalThatCannotBeFinishedKeepsTheClassFromBeingWritte
     EXPECT_THROW(folder->addNote(kWang, {QDate(2026, 12, 1), QStringLiteral("一条")}), VelmoraError);
 }
 
+TEST_F(ClassFolderTest, aChangeThatCannotWriteAllItsFilesIsFinishedAtTheNextStart)
+{
+    auto folder = reopened();
+    // The notes file may not be replaced; the journal and the record file may.
+    if (!TestSupport::makeImmutable(notes().path(), true))
+        GTEST_SKIP() << "file system without the immutable attribute";
+    EXPECT_THROW(folder->storeRoster({{kWangNew, {}, {}}, {kLi, {}, {}}}, {{kWang, kWangNew}}), VelmoraError);
+    EXPECT_THROW(folder->writeComment(kWangNew, QStringLiteral("王浩然：不该写。")), VelmoraError)
+        << "the journal would put the record file back over it";
+    TestSupport::makeImmutable(notes().path(), false);
+
+    auto next = reopened();
+    EXPECT_TRUE(next->problemAtStart().isEmpty());
+    EXPECT_EQ(Roster::entries(next->students()), (QStringList{kWangNew, kLi}));
+    EXPECT_EQ(next->notes().notesOf(kWangNew).size(), 1);
+    EXPECT_EQ(comment(*next, kWangNew), QStringLiteral("王浩然：第一学期很好。"));
+}
+
 TEST_F(ClassFolderTest, leftoverTemporaryCopiesOfEveryClassFileGoAtStart)
 {
     const QStringList leftovers{
