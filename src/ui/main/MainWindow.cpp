@@ -12,7 +12,6 @@
 #include "store/record/RosterDraft.h"
 #include "ui/common/Dialogs.h"
 #include "ui/common/Fonts.h"
-#include "ui/common/Palettes.h"
 #include "ui/common/UiGuard.h"
 #include "ui/common/WindowPlacement.h"
 #include "ui/main/ArchiveWindow.h"
@@ -24,7 +23,7 @@
 #include "ui/main/OutputWindow.h"
 #include "ui/main/PromoWindow.h"
 #include "ui/main/SettingsDialog.h"
-#include "ui/main/StudentList.h"
+#include "ui/main/StudentPane.h"
 #include "ui/roster/RosterDialog.h"
 #include "ui/wizard/GenerationWizard.h"
 #include "ui/wizard/StudentSetDialog.h"
@@ -35,24 +34,15 @@
 #include <QDir>
 #include <QFrame>
 #include <QHBoxLayout>
-#include <QLabel>
-#include <QListWidget>
 #include <QShortcut>
 #include <QVBoxLayout>
 
 namespace {
 
-const QColor kNavy(0x00, 0x00, 0x80);
-const QColor kPaleGrey(0xFA, 0xFA, 0xFA);
-
 // The upper (library) and lower (students and editor) parts of the work area share its height in the
 // proportion they had at the designed size.
 constexpr int kUpperShare = 262;
 constexpr int kLowerShare = 257;
-constexpr int kStudentListWidth = 145;
-constexpr int kLeastStudentListWidth = 110;
-
-using Palettes::textPalette;
 
 } // namespace
 
@@ -71,7 +61,6 @@ MainWindow::MainWindow(const QString& dataDir, const QString& shippedDir, QWidge
     // Manual mode on the first tab; the wizard starts on its first step when it is built.
     setManualMode(true);
 
-    m_studentList->clear();
     m_class->open();
     if (!m_class->problemAtStart().isEmpty()) {
         UiGuard::showError(
@@ -139,24 +128,9 @@ void MainWindow::buildLayout()
     connect(m_libraryPane, &LibraryPane::settingsRequested, this, [this] { openSettings(); });
     connect(m_libraryPane, &LibraryPane::keyboardHelpRequested, this, [this] { showKeyboardHelp(); });
 
-    m_studentList = new StudentList(workArea);
-    m_studentList->setObjectName(QStringLiteral("suiListBox2"));
-    m_studentList->setUniformItemSizes(true);
-    m_studentList->setPalette(textPalette(m_studentList->palette(), kNavy, kPaleGrey));
-    connect(m_studentList, &QListWidget::itemSelectionChanged, this,
+    m_studentPane = new StudentPane(workArea);
+    connect(m_studentPane, &StudentPane::studentChosen, this,
             [this] { UiGuard::run(this, [this] { displayComment(); }); });
-
-    m_writtenCount = new QLabel(workArea);
-    m_writtenCount->setObjectName(QStringLiteral("lblWritten"));
-    m_writtenCount->setFixedHeight(20);
-    m_writtenCount->setAlignment(Qt::AlignCenter);
-    m_writtenCount->setFont(Fonts::font(Fonts::kSong, 13));
-    m_writtenCount->setPalette(textPalette(m_writtenCount->palette(), QColor(0x50, 0x50, 0x50)));
-    // The line of how many comments are written takes the list's last rows.
-    auto* studentColumn = new QVBoxLayout;
-    studentColumn->setSpacing(2);
-    studentColumn->addWidget(m_studentList, 1);
-    studentColumn->addWidget(m_writtenCount);
 
     m_commentPane = new CommentPane(*m_class, workArea);
     connect(m_commentPane, &CommentPane::commentEdited, this, &MainWindow::storeEditedComment);
@@ -169,7 +143,7 @@ void MainWindow::buildLayout()
     auto* lowerRow = new QHBoxLayout;
     lowerRow->setContentsMargins(4, 0, 3, 0);
     lowerRow->setSpacing(7);
-    lowerRow->addLayout(studentColumn);
+    lowerRow->addWidget(m_studentPane);
     lowerRow->addWidget(m_commentPane, 1);
     m_workLayout = new QVBoxLayout(workArea);
     const int workBorder = workArea->frameWidth();
@@ -229,8 +203,8 @@ void MainWindow::installShortcuts()
     const auto shortcut = [this](const QKeySequence& keys, auto&& action) {
         connect(new QShortcut(keys, this), &QShortcut::activated, this, action);
     };
-    shortcut(QKeySequence(Qt::CTRL | Qt::Key_Up), [this] { stepStudent(-1); });
-    shortcut(QKeySequence(Qt::CTRL | Qt::Key_Down), [this] { stepStudent(1); });
+    shortcut(QKeySequence(Qt::CTRL | Qt::Key_Up), [this] { m_studentPane->stepStudent(-1); });
+    shortcut(QKeySequence(Qt::CTRL | Qt::Key_Down), [this] { m_studentPane->stepStudent(1); });
     for (int index = 0; index < kCategoryCount; ++index)
         shortcut(QKeySequence(Qt::CTRL | (Qt::Key_1 + index)), [this, index] {
             setManualMode(true);
@@ -246,8 +220,7 @@ void MainWindow::installShortcuts()
     // Tab follows the screen: the mode column, the search row, the tabs with their list, the
     // student list, then the editor.
     QList<QWidget*> chain = m_modeColumn->focusChain() + m_libraryPane->focusChain();
-    chain << m_studentList;
-    chain += m_commentPane->focusChain();
+    chain += m_studentPane->focusChain() + m_commentPane->focusChain();
     for (qsizetype i = 0; i + 1 < chain.size(); ++i)
         setTabOrder(chain[i], chain[i + 1]);
 }
@@ -294,11 +267,7 @@ void MainWindow::applyTextSize(int percent)
         return Fonts::font(family, ViewSettings::textPixels(designedPixels, percent));
     };
     m_commentPane->setFonts(scaled(Fonts::kKai, 17), scaled(Fonts::kSong, 12));
-    m_studentList->setFont(scaled(Fonts::kSong, 16));
-    // Larger names keep their room beside each row's 字数; a narrow screen may take some of it.
-    m_studentList->setMaximumWidth(
-        std::max(kStudentListWidth, ViewSettings::textPixels(kStudentListWidth, percent)));
-    m_studentList->setMinimumWidth(kLeastStudentListWidth);
+    m_studentPane->setListFont(scaled(Fonts::kSong, 16), percent);
     m_libraryPane->setListFont(scaled(Fonts::kSong, 15));
     updateTextSizeCommands();
 }
@@ -311,19 +280,6 @@ void MainWindow::updateTextSizeCommands()
         else if (action->objectName() == u"actSmallerText")
             action->setEnabled(m_textPercent > ViewSettings::kMinTextPercent);
     }
-}
-
-void MainWindow::stepStudent(int delta)
-{
-    const int count = m_studentList->count();
-    if (count == 0 || (count == 1 && m_studentList->item(0)->text().isEmpty()))
-        return;
-    const int current = m_studentList->currentItem() && m_studentList->currentItem()->isSelected()
-                            ? m_studentList->currentRow()
-                            : (delta > 0 ? -1 : count);
-    const int next = std::clamp(current + delta, 0, count - 1);
-    if (next != current)
-        selectStudent(next);
 }
 
 void MainWindow::showKeyboardHelp()
@@ -347,7 +303,7 @@ void MainWindow::loadRoster()
     const QString stored = record.value(RecordFile::kRosterSection, RecordFile::kRosterKey);
     const QStringList names = NameList::split(stored);
     m_students = Roster::details(record, names);
-    m_studentList->addItems(names);
+    m_studentPane->setRoster(names);
     showCharacterCounts(record);
     m_commentPane->setRoster(names);
     showNoteMarks();
@@ -363,7 +319,7 @@ void MainWindow::loadRoster()
                          Dialogs::Icon::Information);
     }
     // With a single entry (one student, or the empty entry of an empty roster) nothing is selected.
-    if (m_studentList->count() > 1)
+    if (m_studentPane->rowCount() > 1)
         selectStudent(0);
 }
 
@@ -444,19 +400,15 @@ void MainWindow::storeSetupNow()
 
 QStringList MainWindow::roster() const
 {
-    QStringList names;
-    for (int row = 0; row < m_studentList->count(); ++row)
-        names.append(m_studentList->item(row)->text());
-    return names;
+    return m_studentPane->roster();
 }
 
 void MainWindow::replaceRoster(const Students& students)
 {
     m_students = students;
     {
-        const QSignalBlocker blocker(m_studentList);
-        m_studentList->clear();
-        m_studentList->addItems(Roster::entries(students));
+        const QSignalBlocker blocker(m_studentPane);
+        m_studentPane->setRoster(Roster::entries(students));
     }
     showCharacterCounts(m_class->record().load());
     m_commentPane->setRoster(Roster::entries(students));
@@ -468,13 +420,12 @@ void MainWindow::replaceRoster(const Students& students)
 
 QString MainWindow::currentStudent() const
 {
-    const QList<QListWidgetItem*> selected = m_studentList->selectedItems();
-    return selected.isEmpty() ? QString() : selected.first()->text();
+    return m_studentPane->currentStudent();
 }
 
 void MainWindow::selectStudent(int row)
 {
-    m_studentList->setCurrentRow(row, QItemSelectionModel::ClearAndSelect);
+    m_studentPane->selectStudent(row);
 }
 
 void MainWindow::displayComment()
@@ -514,50 +465,19 @@ void MainWindow::showCharacterCounts(const IniDocument& record)
 {
     // One pass over the comments, not one per student: a class of 1000 shows at once.
     const QStringList comments = record.values(RecordFile::kCommentSection, roster());
-    for (int row = 0; row < m_studentList->count(); ++row) {
-        QListWidgetItem* item = m_studentList->item(row);
-        const QString name = item->text();
-        const QString& comment = comments[row];
-        item->setData(StudentList::kCharacterCountRole,
-                      name.isEmpty() ? 0
-                                     : Comment::characterCount(
-                                           Comment::body(name, Comment::displayText(name, comment))));
-    }
-    updateWrittenCount();
+    m_studentPane->showCharacterCounts(comments);
     m_libraryPane->setComments(roster(), comments);
 }
 
 void MainWindow::showNoteMarks()
 {
     // One reading of the notes file for the whole class.
-    m_studentList->setNoteCounts(m_class->notes().countsByName());
-}
-
-void MainWindow::updateWrittenCount()
-{
-    int students = 0;
-    int written = 0;
-    for (int row = 0; row < m_studentList->count(); ++row) {
-        const QListWidgetItem* item = m_studentList->item(row);
-        if (item->text().isEmpty())
-            continue;
-        ++students;
-        written += item->data(StudentList::kCharacterCountRole).toInt() > 0 ? 1 : 0;
-    }
-    m_writtenCount->setText(QStringLiteral("已写 %1/%2 人").arg(written).arg(students));
+    m_studentPane->setNoteCounts(m_class->notes().countsByName());
 }
 
 void MainWindow::storeEditedComment(const QString& name, const QString& text)
 {
-    if (const QList<QListWidgetItem*> selected = m_studentList->selectedItems(); !selected.isEmpty()) {
-        QListWidgetItem* item = selected.first();
-        const bool wasWritten = item->data(StudentList::kCharacterCountRole).toInt() > 0;
-        const int count = Comment::characterCount(Comment::body(name, text));
-        item->setData(StudentList::kCharacterCountRole, count);
-        // The class is counted again only when this comment starts or stops counting.
-        if (wasWritten != (count > 0))
-            updateWrittenCount();
-    }
+    m_studentPane->showTypedComment(name, text);
     if (name.isEmpty())
         return;
     if (UiGuard::run(this, [this, &name, &text] { m_class->writeComment(name, text); }))
@@ -683,8 +603,8 @@ void MainWindow::runComposition()
         const auto progress = [this](int percent) { wizard()->setProgress(percent); };
         progress(0);
         // With a single entry the selection is left as it was; whoever is selected sees the new comment.
-        if (m_studentList->count() >= 2) {
-            const QSignalBlocker blocker(m_studentList);
+        if (m_studentPane->rowCount() >= 2) {
+            const QSignalBlocker blocker(m_studentPane);
             selectStudent(0);
         }
         m_class->generate(students, progress);
@@ -709,9 +629,9 @@ void MainWindow::undoLastGeneration()
         return;
     QString copy;
     const bool restored = UiGuard::run(this, [&] {
-        const int row = m_studentList->currentRow();
+        const int row = m_studentPane->currentRow();
         copy = m_class->undoGeneration();
-        if (row >= 0 && row < m_studentList->count())
+        if (row >= 0 && row < m_studentPane->rowCount())
             selectStudent(row);
     });
     if (!restored)
@@ -740,7 +660,7 @@ void MainWindow::showStage()
     m_libraryPane->showStage(stage);
     if (m_wizard)
         m_wizard->showStage(stage, target);
-    m_studentList->setLengthTarget(target);
+    m_studentPane->setLengthTarget(target);
     m_commentPane->refreshCharacterCount();
 }
 

@@ -22,10 +22,9 @@ class ModeColumn;
 class OutputWindow;
 class PromoWindow;
 class QAction;
-class QLabel;
 class QVBoxLayout;
 class RosterDialog;
-class StudentList;
+class StudentPane;
 class StudentSetDialog;
 class StudentSets;
 class WindowPlacement;
@@ -120,13 +119,10 @@ private:
 
     // Each row's 字数, from one reading of the record file, and the line of how many are written.
     void showCharacterCounts(const IniDocument& record);
-    void updateWrittenCount();
     // Each row's mark of how many notes the student has, from one reading of the notes file.
     void showNoteMarks();
     // An edit of the comment pane into the record file, the student's row and the library marks.
     void storeEditedComment(const QString& name, const QString& text);
-    // Keyboard: the next or previous student.
-    void stepStudent(int delta);
     void showKeyboardHelp();
     // "新学期": the term's comments into the archive, whose terms "上学期" below the editor opens.
     void startNewTerm();
@@ -141,11 +137,10 @@ private:
     int m_textPercent = ViewSettings::kDefaultTextPercent;
     QList<QAction*> m_textSizeCommands;
 
-    StudentList* m_studentList = nullptr;
+    StudentPane* m_studentPane = nullptr;
     CommentPane* m_commentPane = nullptr;
     ModeColumn* m_modeColumn = nullptr;
     LibraryPane* m_libraryPane = nullptr; // shown in manual mode
-    QLabel* m_writtenCount = nullptr;
     QWidget* m_workArea = nullptr;
     QVBoxLayout* m_workLayout = nullptr; // the library tabs or the wizard above, students and editor below
     GenerationWizard* m_wizard = nullptr;
