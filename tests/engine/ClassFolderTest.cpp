@@ -263,19 +263,34 @@ TEST_F(ClassFolderTest, aJournalThatCannotBeFinishedKeepsTheClassFromBeingWritte
 TEST_F(ClassFolderTest, aChangeThatCannotWriteAllItsFilesIsFinishedAtTheNextStart)
 {
     auto folder = reopened();
-    // The notes file may not be replaced; the journal and the record file may.
-    if (!TestSupport::makeImmutable(notes().path(), true))
-        GTEST_SKIP() << "file system without the immutable attribute";
+    // The disk fills up after the journal and the record file are written, before the notes are.
+    PendingWrites::setStepHook([](int step) {
+        if (step == 2)
+            throw VelmoraError(QStringLiteral("磁盘空间不足"));
+    });
     EXPECT_THROW(folder->storeRoster({{kWangNew, {}, {}}, {kLi, {}, {}}}, {{kWang, kWangNew}}), VelmoraError);
+    PendingWrites::setStepHook({});
     EXPECT_THROW(folder->writeComment(kWangNew, QStringLiteral("王浩然：不该写。")), VelmoraError)
         << "the journal would put the record file back over it";
-    TestSupport::makeImmutable(notes().path(), false);
 
     auto next = reopened();
     EXPECT_TRUE(next->problemAtStart().isEmpty());
     EXPECT_EQ(Roster::entries(next->students()), (QStringList{kWangNew, kLi}));
     EXPECT_EQ(next->notes().notesOf(kWangNew).size(), 1);
     EXPECT_EQ(comment(*next, kWangNew), QStringLiteral("王浩然：第一学期很好。"));
+}
+
+TEST_F(ClassFolderTest, aReadOnlyFileRefusesTheWholeChangeBeforeAnythingIsWritten)
+{
+    auto folder = reopened();
+    if (!TestSupport::makeImmutable(notes().path(), true))
+        GTEST_SKIP() << "file system without the immutable attribute";
+    EXPECT_THROW(folder->storeRoster({{kWangNew, {}, {}}, {kLi, {}, {}}}, {{kWang, kWangNew}}), VelmoraError);
+    TestSupport::makeImmutable(notes().path(), false);
+    EXPECT_EQ(TestSupport::readFile(recordPath()), term1);
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(PendingWrites::kFileName)));
+    folder->writeComment(kWang, QStringLiteral("王浩：还能接着写。"));
+    EXPECT_EQ(comment(*folder, kWang), QStringLiteral("王浩：还能接着写。"));
 }
 
 TEST_F(ClassFolderTest, leftoverTemporaryCopiesOfEveryClassFileGoAtStart)

@@ -84,6 +84,13 @@ void run(const QString& folder, const QList<FileWrite>& writes)
 {
     const QDir directory(folder);
     const QString journalPath = directory.filePath(kFileName);
+    // A file that may not be replaced would leave the change half done: refused before anything is written.
+    for (const FileWrite& write : writes) {
+        const QFileInfo info(write.path);
+        if (info.exists() && (!info.isFile() || !info.isWritable()))
+            AtomicFile::throwWriteError(write.path, info.isFile() ? AtomicFile::kReadOnlyReason
+                                                                  : AtomicFile::kFolderReason);
+    }
     step(0);
     AtomicFile::save(journalPath, journal(directory, writes));
     writeAll(writes);

@@ -6,26 +6,24 @@
 #include "store/VelmoraError.h"
 #include "store/folder/AtomicFile.h"
 #include "store/folder/RecordBackup.h"
-#include "store/folder/TermArchive.h"
 #include "store/record/Comment.h"
 #include "store/record/NameList.h"
 #include "store/record/Roster.h"
 #include "store/record/RosterDraft.h"
 #include "ui/common/Dialogs.h"
 #include "ui/common/Fonts.h"
-#include "ui/common/Palettes.h"
 #include "ui/common/UiGuard.h"
 #include "ui/common/WindowPlacement.h"
 #include "ui/main/ArchiveWindow.h"
+#include "ui/main/CommentPane.h"
 #include "ui/main/DocumentFieldsWindow.h"
 #include "ui/main/LibraryPane.h"
 #include "ui/main/ModeColumn.h"
-#include "ui/main/NotesPanel.h"
 #include "ui/main/OutputModule.h"
 #include "ui/main/OutputWindow.h"
 #include "ui/main/PromoWindow.h"
 #include "ui/main/SettingsDialog.h"
-#include "ui/main/StudentList.h"
+#include "ui/main/StudentPane.h"
 #include "ui/roster/RosterDialog.h"
 #include "ui/wizard/GenerationWizard.h"
 #include "ui/wizard/StudentSetDialog.h"
@@ -36,29 +34,15 @@
 #include <QDir>
 #include <QFrame>
 #include <QHBoxLayout>
-#include <QLabel>
-#include <QListWidget>
-#include <QMenu>
-#include <QPlainTextDocumentLayout>
-#include <QPlainTextEdit>
 #include <QShortcut>
-#include <QTextCursor>
-#include <QTextDocument>
 #include <QVBoxLayout>
 
 namespace {
-
-const QColor kNavy(0x00, 0x00, 0x80);
-const QColor kPaleGrey(0xFA, 0xFA, 0xFA);
 
 // The upper (library) and lower (students and editor) parts of the work area share its height in the
 // proportion they had at the designed size.
 constexpr int kUpperShare = 262;
 constexpr int kLowerShare = 257;
-constexpr int kStudentListWidth = 145;
-constexpr int kLeastStudentListWidth = 110;
-
-using Palettes::textPalette;
 
 } // namespace
 
@@ -77,7 +61,6 @@ MainWindow::MainWindow(const QString& dataDir, const QString& shippedDir, QWidge
     // Manual mode on the first tab; the wizard starts on its first step when it is built.
     setManualMode(true);
 
-    m_studentList->clear();
     m_class->open();
     if (!m_class->problemAtStart().isEmpty()) {
         UiGuard::showError(
@@ -97,10 +80,7 @@ MainWindow::MainWindow(const QString& dataDir, const QString& shippedDir, QWidge
         if (m_wizard)
             m_wizard->loadMemberLabels(m_class->record());
     });
-    connect(m_class, &ClassFolder::notesChanged, this, [this] {
-        m_notesPanel->refresh();
-        showNoteMarks();
-    });
+    connect(m_class, &ClassFolder::notesChanged, this, [this] { showNoteMarks(); });
     connect(m_class, &ClassFolder::undoAvailabilityChanged, m_modeColumn, &ModeColumn::setUndoOffered);
     installShortcuts();
 
@@ -143,109 +123,28 @@ void MainWindow::buildLayout()
 
     m_libraryPane = new LibraryPane(*m_class, workArea);
     // The editor takes a chosen sentence at its caret, as it takes a note.
-    connect(m_libraryPane, &LibraryPane::sentenceChosen, this, [this](const QString& text) {
-        if (!m_commentEditor->isReadOnly())
-            m_commentEditor->insertPlainText(text);
-    });
+    connect(m_libraryPane, &LibraryPane::sentenceChosen, this,
+            [this](const QString& text) { m_commentPane->insertText(text); });
     connect(m_libraryPane, &LibraryPane::settingsRequested, this, [this] { openSettings(); });
     connect(m_libraryPane, &LibraryPane::keyboardHelpRequested, this, [this] { showKeyboardHelp(); });
 
-    m_studentList = new StudentList(workArea);
-    m_studentList->setObjectName(QStringLiteral("suiListBox2"));
-    m_studentList->setUniformItemSizes(true);
-    m_studentList->setPalette(textPalette(m_studentList->palette(), kNavy, kPaleGrey));
-    connect(m_studentList, &QListWidget::itemSelectionChanged, this,
+    m_studentPane = new StudentPane(workArea);
+    connect(m_studentPane, &StudentPane::studentChosen, this,
             [this] { UiGuard::run(this, [this] { displayComment(); }); });
 
-    m_writtenCount = new QLabel(workArea);
-    m_writtenCount->setObjectName(QStringLiteral("lblWritten"));
-    m_writtenCount->setFixedHeight(20);
-    m_writtenCount->setAlignment(Qt::AlignCenter);
-    m_writtenCount->setFont(Fonts::font(Fonts::kSong, 13));
-    m_writtenCount->setPalette(textPalette(m_writtenCount->palette(), QColor(0x50, 0x50, 0x50)));
-    // The line of how many comments are written takes the list's last rows.
-    auto* studentColumn = new QVBoxLayout;
-    studentColumn->setSpacing(2);
-    studentColumn->addWidget(m_studentList, 1);
-    studentColumn->addWidget(m_writtenCount);
-
-    auto* editorFrame = new QFrame(workArea);
-    editorFrame->setFrameShape(QFrame::StyledPanel);
-    editorFrame->setPalette(textPalette(editorFrame->palette(), kNavy, kPaleGrey));
-    editorFrame->setAutoFillBackground(true);
-
-    m_commentEditor = new QPlainTextEdit(editorFrame);
-    m_commentEditor->setObjectName(QStringLiteral("suiMemo1"));
-    m_commentEditor->setFrameShape(QFrame::NoFrame);
-    m_commentEditor->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-    m_commentEditor->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    // A long comment scrolls, so its beginning with the name can be brought back into view.
-    m_commentEditor->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    m_commentEditor->setPalette(textPalette(m_commentEditor->palette(), kNavy, kPaleGrey));
-    // A typed tab would go out in every export; as in the other boxes, Tab moves on. Pasted tabs stay.
-    m_commentEditor->setTabChangesFocus(true);
-    connect(m_commentEditor, &QPlainTextEdit::textChanged, this, &MainWindow::onEditorChanged);
-    m_commentEditor->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(m_commentEditor, &QWidget::customContextMenuRequested, this, &MainWindow::showEditorMenu);
-
-    m_lastTermComment = new QLabel(editorFrame);
-    m_lastTermComment->setObjectName(QStringLiteral("lblLastTerm"));
-    m_lastTermComment->setFixedHeight(16);
-    m_lastTermComment->setFont(Fonts::font(Fonts::kSong, 12));
-    m_lastTermComment->setPalette(textPalette(m_lastTermComment->palette(), QColor(0x80, 0x60, 0x40)));
-    m_lastTermComment->installEventFilter(this);
-    // "上学期" is a link to the archived terms, shown read-only and output again as they were.
-    connect(m_lastTermComment, &QLabel::linkActivated, this, [this] {
-        if (!m_archiveWindow) {
-            m_archiveWindow = new ArchiveWindow(
-                m_class->record().path(),
-                [this](const QString& term, QWidget* parent) {
-                    OutputWindow* window = OutputModule::instance().termOutputWindow(term, parent);
-                    new WindowPlacement(window, m_viewSettings);
-                    return window;
-                },
-                this);
-            new WindowPlacement(m_archiveWindow, m_viewSettings);
-        }
-        m_archiveWindow->reload();
-        m_archiveWindow->show();
-        m_archiveWindow->raise();
-    });
-
-    m_characterCount = new QLabel(editorFrame);
-    m_characterCount->setObjectName(QStringLiteral("lblCharacterCount"));
-    m_characterCount->setFixedHeight(16);
-    m_characterCount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    m_characterCount->setFont(Fonts::font(Fonts::kSong, 12));
-    m_notesPanel = new NotesPanel(*m_class, editorFrame);
-    m_notesPanel->setMinimumWidth(120);
-    m_notesPanel->setMaximumWidth(160);
-    connect(m_notesPanel, &NotesPanel::insertRequested, this, [this](const QString& text) {
-        if (!m_commentEditor->isReadOnly())
-            m_commentEditor->insertPlainText(text);
-    });
+    m_commentPane = new CommentPane(*m_class, workArea);
+    connect(m_commentPane, &CommentPane::commentEdited, this, &MainWindow::storeEditedComment);
+    connect(m_commentPane, &CommentPane::sentenceRedrawRequested, this, &MainWindow::redrawSentence);
+    connect(m_commentPane, &CommentPane::commentRedrawRequested, this, &MainWindow::recomposeComment);
+    connect(m_commentPane, &CommentPane::archiveRequested, this, &MainWindow::showArchive);
     // A student's mark in the list follows what is done to the notes in the panel.
-    connect(m_notesPanel, &NotesPanel::notesChanged, this, [this] { showNoteMarks(); });
-
-    // The frames' own borders are part of the margins they always had.
-    auto* editorColumn = new QVBoxLayout;
-    editorColumn->setContentsMargins(0, 4, 0, 0);
-    editorColumn->setSpacing(0);
-    editorColumn->addWidget(m_commentEditor, 1);
-    editorColumn->addWidget(m_lastTermComment);
-    editorColumn->addWidget(m_characterCount);
-    auto* editorLayout = new QHBoxLayout(editorFrame);
-    const int editorBorder = editorFrame->frameWidth();
-    editorLayout->setContentsMargins(8 - editorBorder, 4 - editorBorder, 3 - editorBorder, 3 - editorBorder);
-    editorLayout->setSpacing(5);
-    editorLayout->addLayout(editorColumn, 1);
-    editorLayout->addWidget(m_notesPanel);
+    connect(m_commentPane, &CommentPane::notesChanged, this, [this] { showNoteMarks(); });
 
     auto* lowerRow = new QHBoxLayout;
     lowerRow->setContentsMargins(4, 0, 3, 0);
     lowerRow->setSpacing(7);
-    lowerRow->addLayout(studentColumn);
-    lowerRow->addWidget(editorFrame, 1);
+    lowerRow->addWidget(m_studentPane);
+    lowerRow->addWidget(m_commentPane, 1);
     m_workLayout = new QVBoxLayout(workArea);
     const int workBorder = workArea->frameWidth();
     m_workLayout->setContentsMargins(12 - workBorder, 6 - workBorder, 13 - workBorder, 12 - workBorder);
@@ -255,7 +154,6 @@ void MainWindow::buildLayout()
     m_workLayout->addLayout(lowerRow, kLowerShare);
 
     applyTextSize(m_viewSettings.textPercent());
-    m_noStudentDocument = newCommentDocument();
     displayComment();
 }
 
@@ -282,12 +180,22 @@ void MainWindow::connectModeColumn()
     connect(m_modeColumn, &ModeColumn::newTermRequested, this, [this] { startNewTerm(); });
 }
 
-bool MainWindow::eventFilter(QObject* watched, QEvent* event)
+void MainWindow::showArchive()
 {
-    // Last term's comment takes the width the window gives its line.
-    if (watched == m_lastTermComment && event->type() == QEvent::Resize)
-        elideLastTermComment();
-    return QWidget::eventFilter(watched, event);
+    if (!m_archiveWindow) {
+        m_archiveWindow = new ArchiveWindow(
+            m_class->record().path(),
+            [this](const QString& term, QWidget* parent) {
+                OutputWindow* window = OutputModule::instance().termOutputWindow(term, parent);
+                new WindowPlacement(window, m_viewSettings);
+                return window;
+            },
+            this);
+        new WindowPlacement(m_archiveWindow, m_viewSettings);
+    }
+    m_archiveWindow->reload();
+    m_archiveWindow->show();
+    m_archiveWindow->raise();
 }
 
 void MainWindow::installShortcuts()
@@ -295,8 +203,8 @@ void MainWindow::installShortcuts()
     const auto shortcut = [this](const QKeySequence& keys, auto&& action) {
         connect(new QShortcut(keys, this), &QShortcut::activated, this, action);
     };
-    shortcut(QKeySequence(Qt::CTRL | Qt::Key_Up), [this] { stepStudent(-1); });
-    shortcut(QKeySequence(Qt::CTRL | Qt::Key_Down), [this] { stepStudent(1); });
+    shortcut(QKeySequence(Qt::CTRL | Qt::Key_Up), [this] { m_studentPane->stepStudent(-1); });
+    shortcut(QKeySequence(Qt::CTRL | Qt::Key_Down), [this] { m_studentPane->stepStudent(1); });
     for (int index = 0; index < kCategoryCount; ++index)
         shortcut(QKeySequence(Qt::CTRL | (Qt::Key_1 + index)), [this, index] {
             setManualMode(true);
@@ -312,7 +220,7 @@ void MainWindow::installShortcuts()
     // Tab follows the screen: the mode column, the search row, the tabs with their list, the
     // student list, then the editor.
     QList<QWidget*> chain = m_modeColumn->focusChain() + m_libraryPane->focusChain();
-    chain << m_studentList << m_commentEditor;
+    chain += m_studentPane->focusChain() + m_commentPane->focusChain();
     for (qsizetype i = 0; i + 1 < chain.size(); ++i)
         setTabOrder(chain[i], chain[i + 1]);
 }
@@ -340,6 +248,7 @@ void MainWindow::installTextSizeCommands()
     command("actDefaultText", QStringLiteral("默认字号"), {QKeySequence(Qt::CTRL | Qt::Key_0)},
             [] { return ViewSettings::kDefaultTextPercent; });
     m_libraryPane->addMenuCommands(m_textSizeCommands);
+    m_commentPane->addMenuCommands(m_textSizeCommands);
 
     updateTextSizeCommands();
 }
@@ -357,19 +266,9 @@ void MainWindow::applyTextSize(int percent)
     const auto scaled = [percent](const QString& family, int designedPixels) {
         return Fonts::font(family, ViewSettings::textPixels(designedPixels, percent));
     };
-    m_commentEditor->setFont(scaled(Fonts::kKai, 17));
-    // Every student's comment keeps its own document; each shows in the editor's face.
-    for (QTextDocument* document : std::as_const(m_commentDocuments))
-        document->setDefaultFont(m_commentEditor->font());
-    if (m_noStudentDocument)
-        m_noStudentDocument->setDefaultFont(m_commentEditor->font());
-    m_studentList->setFont(scaled(Fonts::kSong, 16));
-    // Larger names keep their room beside each row's 字数; a narrow screen may take some of it.
-    m_studentList->setMaximumWidth(
-        std::max(kStudentListWidth, ViewSettings::textPixels(kStudentListWidth, percent)));
-    m_studentList->setMinimumWidth(kLeastStudentListWidth);
+    m_commentPane->setFonts(scaled(Fonts::kKai, 17), scaled(Fonts::kSong, 12));
+    m_studentPane->setListFont(scaled(Fonts::kSong, 16), percent);
     m_libraryPane->setListFont(scaled(Fonts::kSong, 15));
-    m_notesPanel->setListFont(scaled(Fonts::kSong, 12));
     updateTextSizeCommands();
 }
 
@@ -381,19 +280,6 @@ void MainWindow::updateTextSizeCommands()
         else if (action->objectName() == u"actSmallerText")
             action->setEnabled(m_textPercent > ViewSettings::kMinTextPercent);
     }
-}
-
-void MainWindow::stepStudent(int delta)
-{
-    const int count = m_studentList->count();
-    if (count == 0 || (count == 1 && m_studentList->item(0)->text().isEmpty()))
-        return;
-    const int current = m_studentList->currentItem() && m_studentList->currentItem()->isSelected()
-                            ? m_studentList->currentRow()
-                            : (delta > 0 ? -1 : count);
-    const int next = std::clamp(current + delta, 0, count - 1);
-    if (next != current)
-        selectStudent(next);
 }
 
 void MainWindow::showKeyboardHelp()
@@ -417,9 +303,9 @@ void MainWindow::loadRoster()
     const QString stored = record.value(RecordFile::kRosterSection, RecordFile::kRosterKey);
     const QStringList names = NameList::split(stored);
     m_students = Roster::details(record, names);
-    m_studentList->addItems(names);
+    m_studentPane->setRoster(names);
     showCharacterCounts(record);
-    m_notesPanel->setRoster(names);
+    m_commentPane->setRoster(names);
     showNoteMarks();
     if (m_wizard)
         m_wizard->setRoster(names);
@@ -433,7 +319,7 @@ void MainWindow::loadRoster()
                          Dialogs::Icon::Information);
     }
     // With a single entry (one student, or the empty entry of an empty roster) nothing is selected.
-    if (m_studentList->count() > 1)
+    if (m_studentPane->rowCount() > 1)
         selectStudent(0);
 }
 
@@ -514,22 +400,18 @@ void MainWindow::storeSetupNow()
 
 QStringList MainWindow::roster() const
 {
-    QStringList names;
-    for (int row = 0; row < m_studentList->count(); ++row)
-        names.append(m_studentList->item(row)->text());
-    return names;
+    return m_studentPane->roster();
 }
 
 void MainWindow::replaceRoster(const Students& students)
 {
     m_students = students;
     {
-        const QSignalBlocker blocker(m_studentList);
-        m_studentList->clear();
-        m_studentList->addItems(Roster::entries(students));
+        const QSignalBlocker blocker(m_studentPane);
+        m_studentPane->setRoster(Roster::entries(students));
     }
     showCharacterCounts(m_class->record().load());
-    m_notesPanel->setRoster(Roster::entries(students));
+    m_commentPane->setRoster(Roster::entries(students));
     showNoteMarks(); // a renamed student's notes went with the new name
     if (m_wizard)
         m_wizard->setRoster(Roster::entries(students));
@@ -538,80 +420,23 @@ void MainWindow::replaceRoster(const Students& students)
 
 QString MainWindow::currentStudent() const
 {
-    const QList<QListWidgetItem*> selected = m_studentList->selectedItems();
-    return selected.isEmpty() ? QString() : selected.first()->text();
+    return m_studentPane->currentStudent();
 }
 
 void MainWindow::selectStudent(int row)
 {
-    m_studentList->setCurrentRow(row, QItemSelectionModel::ClearAndSelect);
-}
-
-QTextDocument* MainWindow::newCommentDocument()
-{
-    auto* document = new QTextDocument(this);
-    document->setDocumentLayout(new QPlainTextDocumentLayout(document));
-    document->setDefaultFont(m_commentEditor->font());
-    return document;
+    m_studentPane->selectStudent(row);
 }
 
 void MainWindow::displayComment()
 {
-    // With nobody selected (or the empty entry of an empty roster) nothing typed could be stored,
-    // so the editor takes no typing and says why.
     const QString name = currentStudent();
-    // Each student keeps an editing history of their own while Velmora runs, so Ctrl+Z after
-    // coming back to a student undoes that student's last edits.
-    QTextDocument*& document = name.isEmpty() ? m_noStudentDocument : m_commentDocuments[name];
-    if (!document)
-        document = newCommentDocument();
-    m_notesPanel->showStudent(name);
-    if (m_commentEditor->document() != document) {
-        const QSignalBlocker blocker(m_commentEditor);
-        m_commentEditor->setDocument(document);
-    }
-    m_commentEditor->setReadOnly(name.isEmpty());
-    m_commentEditor->setPlaceholderText(name.isEmpty() ? QStringLiteral("请先在左侧选择学生") : QString());
-    if (!name.isEmpty()) {
-        const QString text =
-            Comment::displayText(name, m_class->record().read(RecordFile::kCommentSection, name));
-        if (document->toPlainText() != text) {
-            // A change from elsewhere (a generation) joins the history; a first display starts it.
-            if (document->isUndoAvailable()) {
-                QTextCursor cursor(document);
-                cursor.select(QTextCursor::Document);
-                cursor.insertText(text);
-            } else {
-                document->setPlainText(text);
-            }
-        }
-        m_commentEditor->moveCursor(QTextCursor::End);
-    }
-    updateCharacterCount();
+    m_commentPane->showComment(
+        name, name.isEmpty()
+                  ? QString()
+                  : Comment::displayText(name, m_class->record().read(RecordFile::kCommentSection, name)));
     // What the previous student got while on screen now counts among the class's uses.
     m_libraryPane->updateUsageMarks();
-    showLastTermComment();
-}
-
-void MainWindow::showLastTermComment()
-{
-    const QString name = currentStudent();
-    const std::optional<RecordFile> lastTerm = TermArchive::lastTerm(m_class->record().path());
-    m_lastTermText =
-        lastTerm && !name.isEmpty() ? lastTerm->read(RecordFile::kCommentSection, name) : QString();
-    m_lastTermComment->setToolTip(
-        m_lastTermText.isEmpty() ? QString() : QStringLiteral("上学期：%1").arg(m_lastTermText));
-    elideLastTermComment();
-}
-
-void MainWindow::elideLastTermComment()
-{
-    const QString elided = m_lastTermComment->fontMetrics().elidedText(
-        QString(m_lastTermText).replace(u'\n', u' '), Qt::ElideRight, m_lastTermComment->width() - 50);
-    m_lastTermComment->setText(
-        m_lastTermText.isEmpty()
-            ? QString()
-            : QStringLiteral("<a href=\"archive\">上学期</a>：%1").arg(elided.toHtmlEscaped()));
 }
 
 void MainWindow::startNewTerm()
@@ -640,71 +465,23 @@ void MainWindow::showCharacterCounts(const IniDocument& record)
 {
     // One pass over the comments, not one per student: a class of 1000 shows at once.
     const QStringList comments = record.values(RecordFile::kCommentSection, roster());
-    for (int row = 0; row < m_studentList->count(); ++row) {
-        QListWidgetItem* item = m_studentList->item(row);
-        const QString name = item->text();
-        const QString& comment = comments[row];
-        item->setData(StudentList::kCharacterCountRole,
-                      name.isEmpty() ? 0
-                                     : Comment::characterCount(
-                                           Comment::body(name, Comment::displayText(name, comment))));
-    }
-    updateWrittenCount();
+    m_studentPane->showCharacterCounts(comments);
     m_libraryPane->setComments(roster(), comments);
 }
 
 void MainWindow::showNoteMarks()
 {
     // One reading of the notes file for the whole class.
-    m_studentList->setNoteCounts(m_class->notes().countsByName());
+    m_studentPane->setNoteCounts(m_class->notes().countsByName());
 }
 
-void MainWindow::updateWrittenCount()
+void MainWindow::storeEditedComment(const QString& name, const QString& text)
 {
-    int students = 0;
-    int written = 0;
-    for (int row = 0; row < m_studentList->count(); ++row) {
-        const QListWidgetItem* item = m_studentList->item(row);
-        if (item->text().isEmpty())
-            continue;
-        ++students;
-        written += item->data(StudentList::kCharacterCountRole).toInt() > 0 ? 1 : 0;
-    }
-    m_writtenCount->setText(QStringLiteral("已写 %1/%2 人").arg(written).arg(students));
-}
-
-void MainWindow::onEditorChanged()
-{
-    updateCharacterCount();
-    if (const QList<QListWidgetItem*> selected = m_studentList->selectedItems(); !selected.isEmpty()) {
-        QListWidgetItem* item = selected.first();
-        const bool wasWritten = item->data(StudentList::kCharacterCountRole).toInt() > 0;
-        const int count =
-            Comment::characterCount(Comment::body(currentStudent(), m_commentEditor->toPlainText()));
-        item->setData(StudentList::kCharacterCountRole, count);
-        // The class is counted again only when this comment starts or stops counting.
-        if (wasWritten != (count > 0))
-            updateWrittenCount();
-    }
-    const QString name = currentStudent();
+    m_studentPane->showTypedComment(name, text);
     if (name.isEmpty())
         return;
-    const QString text = m_commentEditor->toPlainText();
     if (UiGuard::run(this, [this, &name, &text] { m_class->writeComment(name, text); }))
         m_libraryPane->setComment(name, text);
-}
-
-void MainWindow::updateCharacterCount()
-{
-    const int count =
-        Comment::characterCount(Comment::body(currentStudent(), m_commentEditor->toPlainText()));
-    const LengthRange target = m_class->settings().lengthTarget(m_class->settings().stage());
-    m_characterCount->setText(
-        QStringLiteral("评语字数：%1（%2–%3）").arg(count).arg(target.min).arg(target.max));
-    // Nothing written yet is no comment of the wrong length.
-    const bool outside = !currentStudent().isEmpty() && count > 0 && !target.contains(count);
-    m_characterCount->setPalette(textPalette(m_characterCount->palette(),
-                                             outside ? QColor(0xD0, 0x10, 0x10) : QColor(0x80, 0x80, 0x80)));
 }
 
 bool MainWindow::isManualMode() const
@@ -826,8 +603,8 @@ void MainWindow::runComposition()
         const auto progress = [this](int percent) { wizard()->setProgress(percent); };
         progress(0);
         // With a single entry the selection is left as it was; whoever is selected sees the new comment.
-        if (m_studentList->count() >= 2) {
-            const QSignalBlocker blocker(m_studentList);
+        if (m_studentPane->rowCount() >= 2) {
+            const QSignalBlocker blocker(m_studentPane);
             selectStudent(0);
         }
         m_class->generate(students, progress);
@@ -852,9 +629,9 @@ void MainWindow::undoLastGeneration()
         return;
     QString copy;
     const bool restored = UiGuard::run(this, [&] {
-        const int row = m_studentList->currentRow();
+        const int row = m_studentPane->currentRow();
         copy = m_class->undoGeneration();
-        if (row >= 0 && row < m_studentList->count())
+        if (row >= 0 && row < m_studentPane->rowCount())
             selectStudent(row);
     });
     if (!restored)
@@ -883,8 +660,8 @@ void MainWindow::showStage()
     m_libraryPane->showStage(stage);
     if (m_wizard)
         m_wizard->showStage(stage, target);
-    m_studentList->setLengthTarget(target);
-    updateCharacterCount();
+    m_studentPane->setLengthTarget(target);
+    m_commentPane->refreshCharacterCount();
 }
 
 void MainWindow::openSettings()
@@ -893,30 +670,6 @@ void MainWindow::openSettings()
     if (dialog.exec() != QDialog::Accepted)
         return;
     changeStage(dialog.stage());
-}
-
-void MainWindow::showEditorMenu(const QPoint& pos)
-{
-    QMenu* menu = m_commentEditor->createStandardContextMenu(pos);
-    menu->setObjectName(QStringLiteral("pmEditor"));
-    menu->setAttribute(Qt::WA_DeleteOnClose);
-    const bool editable = !m_commentEditor->isReadOnly();
-    QAction* before = menu->actions().value(0);
-    auto* sentence = new QAction(QStringLiteral("换一条（这一句）"), menu);
-    sentence->setObjectName(QStringLiteral("actRedrawSentence"));
-    sentence->setEnabled(editable);
-    const int position = m_commentEditor->cursorForPosition(pos).position();
-    connect(sentence, &QAction::triggered, this, [this, position] { redrawSentence(position); });
-    auto* comment = new QAction(QStringLiteral("换一条（整条评语）"), menu);
-    comment->setObjectName(QStringLiteral("actRecomposeComment"));
-    comment->setEnabled(editable);
-    connect(comment, &QAction::triggered, this, [this] { recomposeComment(); });
-    menu->insertAction(before, sentence);
-    menu->insertAction(before, comment);
-    menu->insertSeparator(before);
-    menu->addSeparator();
-    menu->addActions(m_textSizeCommands);
-    menu->popup(m_commentEditor->viewport()->mapToGlobal(pos));
 }
 
 QStringList MainWindow::classmatesComments(const IniDocument& record) const
@@ -937,7 +690,7 @@ void MainWindow::redraw(bool avoidOwnComment,
         Composer composer(m_class->libraries(), Composer::clockSeed());
         QStringList avoided = classmatesComments(record);
         if (avoidOwnComment)
-            avoided.append(m_commentEditor->toPlainText());
+            avoided.append(m_commentPane->text());
         composer.avoidSentencesOf(avoided);
         change(composer, StudentSets::read(record));
     });
@@ -947,7 +700,7 @@ void MainWindow::redrawSentence(int position)
 {
     redraw(false, [&](Composer& composer, const StudentSets& sets) {
         const std::optional<SentenceRedraw> redrawn =
-            composer.redrawSentence(currentStudent(), m_commentEditor->toPlainText(), position, sets,
+            composer.redrawSentence(currentStudent(), m_commentPane->text(), position, sets,
                                     m_class->settings().lengthTarget(m_class->settings().stage()));
         if (!redrawn) {
             Dialogs::message(this, QCoreApplication::applicationName(),
@@ -956,13 +709,8 @@ void MainWindow::redrawSentence(int position)
                              Dialogs::Icon::Information);
             return;
         }
-        // One edit of the editor's own, so Ctrl+Z brings the old sentence back; the new one shows selected.
-        QTextCursor cursor(m_commentEditor->document());
-        cursor.setPosition(static_cast<int>(redrawn->start));
-        cursor.setPosition(static_cast<int>(redrawn->start + redrawn->length), QTextCursor::KeepAnchor);
-        cursor.insertText(redrawn->replacement);
-        cursor.setPosition(static_cast<int>(redrawn->start), QTextCursor::KeepAnchor);
-        m_commentEditor->setTextCursor(cursor);
+        m_commentPane->replaceSentence(static_cast<int>(redrawn->start), static_cast<int>(redrawn->length),
+                                       redrawn->replacement);
     });
 }
 
@@ -973,10 +721,7 @@ void MainWindow::recomposeComment()
             composer.recompose(currentStudent(), sets,
                                {m_class->settings().lengthTarget(m_class->settings().stage()),
                                 m_class->notes().highlightsByName()});
-        QTextCursor cursor(m_commentEditor->document());
-        cursor.select(QTextCursor::Document);
-        cursor.insertText(comment);
-        m_commentEditor->moveCursor(QTextCursor::End);
+        m_commentPane->replaceComment(comment);
     });
 }
 

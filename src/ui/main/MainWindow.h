@@ -7,13 +7,13 @@
 #include "store/record/Student.h"
 #include "store/record/StudentNotes.h"
 
-#include <QHash>
 #include <QWidget>
 
 #include <functional>
 
 class ArchiveWindow;
 class ClassFolder;
+class CommentPane;
 class Composer;
 class DocumentFieldsWindow;
 class GenerationWizard;
@@ -21,21 +21,17 @@ class LibraryPane;
 class ModeColumn;
 class OutputWindow;
 class PromoWindow;
-class NotesPanel;
 class QAction;
-class QLabel;
-class QPlainTextEdit;
-class QTextDocument;
 class QVBoxLayout;
 class RosterDialog;
-class StudentList;
+class StudentPane;
 class StudentSetDialog;
 class StudentSets;
 class WindowPlacement;
 
-// The main window owns the running state: the student list, the comment editor, the nine member
-// labels (in the generation wizard) and the eight library lists (in the library pane). Its construction
-// is the start-up, its close is the shut-down.
+// The main window owns the running state: the student list, the comment editor (in the comment pane), the
+// nine member labels (in the generation wizard) and the eight library lists (in the library pane). Its
+// construction is the start-up, its close is the shut-down.
 class MainWindow : public QWidget
 {
     Q_OBJECT
@@ -80,7 +76,6 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildLayout();
@@ -113,8 +108,7 @@ private:
     // Every control that shows the stage or its length target shows the stored ones.
     void showStage();
     void openSettings();
-    // The editor's menu: its own commands, and "换一条" for the sentence at `position` or the comment.
-    void showEditorMenu(const QPoint& pos);
+    // "换一条" from the editor's menu: the sentence at `position`, or the whole comment.
     void redrawSentence(int position);
     void recomposeComment();
     // A composer for a redraw of the current student's comment, avoiding the classmates' sentences
@@ -125,19 +119,14 @@ private:
 
     // Each row's 字数, from one reading of the record file, and the line of how many are written.
     void showCharacterCounts(const IniDocument& record);
-    void updateWrittenCount();
     // Each row's mark of how many notes the student has, from one reading of the notes file.
     void showNoteMarks();
-    QTextDocument* newCommentDocument();
-    void onEditorChanged();
-    void updateCharacterCount();
-    // Keyboard: the next or previous student.
-    void stepStudent(int delta);
+    // An edit of the comment pane into the record file, the student's row and the library marks.
+    void storeEditedComment(const QString& name, const QString& text);
     void showKeyboardHelp();
-    // "新学期": the term's comments into the archive; last term's comment shown below the editor.
+    // "新学期": the term's comments into the archive, whose terms "上学期" below the editor opens.
     void startNewTerm();
-    void showLastTermComment();
-    void elideLastTermComment();
+    void showArchive();
 
     QString m_dataDir;
     QString m_shippedDir;
@@ -148,18 +137,10 @@ private:
     int m_textPercent = ViewSettings::kDefaultTextPercent;
     QList<QAction*> m_textSizeCommands;
 
-    StudentList* m_studentList = nullptr;
-    QPlainTextEdit* m_commentEditor = nullptr;
-    // Each student's comment with its editing history, and the empty one shown when nobody is chosen.
-    QHash<QString, QTextDocument*> m_commentDocuments;
-    QTextDocument* m_noStudentDocument = nullptr;
-    QLabel* m_characterCount = nullptr;
-    QLabel* m_lastTermComment = nullptr;
-    QString m_lastTermText; // the comment the line shows, before it is elided to the line's width
+    StudentPane* m_studentPane = nullptr;
+    CommentPane* m_commentPane = nullptr;
     ModeColumn* m_modeColumn = nullptr;
     LibraryPane* m_libraryPane = nullptr; // shown in manual mode
-    QLabel* m_writtenCount = nullptr;
-    NotesPanel* m_notesPanel = nullptr;
     QWidget* m_workArea = nullptr;
     QVBoxLayout* m_workLayout = nullptr; // the library tabs or the wizard above, students and editor below
     GenerationWizard* m_wizard = nullptr;
