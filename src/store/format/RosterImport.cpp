@@ -255,7 +255,7 @@ Result fromTable(const Table& table)
         const QString name = cellText(cells, columns.name);
         const bool filled = std::any_of(cells.cbegin(), cells.cend(),
                                         [](const Cell& cell) { return !trimmed(cell.text).isEmpty(); });
-        if (table.mergedRows.contains(row) && filled)
+        if (table.mergedRows.value(row) && filled)
             mergedStudentRows.append(row + 1);
         if (name.isEmpty()) {
             if (filled)

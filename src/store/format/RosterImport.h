@@ -35,7 +35,7 @@ struct Cell
 struct Table
 {
     QList<QList<Cell>> rows;
-    QList<int> mergedRows; // rows (from 0) that a merged range of cells covers
+    QList<bool> mergedRows; // by row (from 0): whether a merged range of cells covers it
 };
 
 struct Result

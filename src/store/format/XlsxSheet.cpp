@@ -7,6 +7,7 @@
 #include <QRegularExpression>
 #include <QXmlStreamReader>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -186,15 +187,22 @@ void setCell(Table& table, int row, int column, Cell cell)
     cells[column] = std::move(cell);
 }
 
-void readMergedRange(Table& table, QStringView range)
+// Marks the rows a merged range covers; rows past the last a class list may have are no student's.
+// A list holds at most one merged range per row: more is no list, and refused before it costs time.
+void readMergedRange(Table& table, QStringView range, int& ranges)
 {
+    if (++ranges > kMaxRows)
+        throw VelmoraError(QStringLiteral("有超过 %1 处合并的单元格，不像班级名单").arg(kMaxRows));
     const qsizetype colon = range.indexOf(u':');
     const auto first = cellPosition(range.first(colon < 0 ? range.size() : colon));
     const auto last = colon < 0 ? first : cellPosition(range.sliced(colon + 1));
-    if (!first || !last)
+    if (!first || !last || first->second < 0)
         return;
-    for (int row = first->second; row <= last->second && row < first->second + 2000; ++row)
-        table.mergedRows.append(row);
+    const int end = std::min(last->second, kMaxRows - 1);
+    if (table.mergedRows.size() <= end)
+        table.mergedRows.resize(end + 1);
+    for (int row = first->second; row <= end; ++row)
+        table.mergedRows[row] = true;
 }
 
 } // namespace
@@ -213,6 +221,7 @@ Table read(QByteArrayView bytes)
     QXmlStreamReader xml(*sheet);
     int row = -1;
     int column = -1;
+    int mergedRanges = 0;
     while (!xml.atEnd()) {
         xml.readNext();
         if (!xml.isStartElement())
@@ -256,7 +265,7 @@ Table read(QByteArrayView bytes)
                 throw VelmoraError(QStringLiteral("在第 %1 行还有内容，不像班级名单").arg(row + 1));
             setCell(table, row, column, std::move(cell));
         } else if (xml.name() == u"mergeCell") {
-            readMergedRange(table, xml.attributes().value(QLatin1StringView("ref")));
+            readMergedRange(table, xml.attributes().value(QLatin1StringView("ref")), mergedRanges);
         }
     }
     throwIfBroken(xml);

@@ -5,6 +5,8 @@
 
 #include <QCoreApplication>
 
+#include <new>
+
 namespace UiGuard {
 
 QString errorText(const QString& message)
@@ -30,6 +32,10 @@ bool run(QWidget* parent, const std::function<void()>& operation)
         return true;
     } catch (const VelmoraError& error) {
         showError(parent, error.message());
+    } catch (const std::bad_alloc&) {
+        // What was stored before stays stored; the operation that asked for too much did nothing more.
+        showError(parent,
+                  QStringLiteral("内存不足，这一步没有完成。请关闭其他程序后再试，或换一个较小的文件"));
     } catch (const std::exception& error) {
         showError(parent, QString::fromLocal8Bit(error.what()));
     }

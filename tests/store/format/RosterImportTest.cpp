@@ -2,6 +2,8 @@
 
 #include "store/VelmoraError.h"
 #include "store/format/RosterImport.h"
+#include "store/format/StoredZip.h"
+#include "store/format/ZipReader.h"
 #include "store/record/NameList.h"
 
 #include <QBuffer>
@@ -14,6 +16,24 @@
 using RosterImport::FileKind;
 
 namespace {
+
+// The merged-cells fixture with the one merged range repeated `copies` times: a small file that a
+// reader keeping every covered row would take minutes and gigabytes over.
+QByteArray withRepeatedMergedRange(const QString& workbook, int copies)
+{
+    const QByteArray bytes = TestSupport::readFile(workbook);
+    const ZipReader archive(bytes, QString());
+    StoredZip repeated;
+    for (const QString& name : archive.names()) {
+        QByteArray member = *archive.member(name, 1 << 20, QString());
+        if (name == u"xl/worksheets/sheet1.xml") {
+            const QByteArray range = "<mergeCell ref=\"B3:B4\"/>";
+            member.replace(range, range.repeated(copies));
+        }
+        repeated.add(name, member);
+    }
+    return repeated.finish();
+}
 
 QString fixture(const char* name)
 {
@@ -126,6 +146,9 @@ TEST(RosterImport, filesThatAreNoClassListAreRefusedWholeWithTheirNameAndTheReas
          QStringLiteral("学号列第 3 行是日期")},
         {"merged cells", TestSupport::readFile(fixture("roster-merged.xlsx")), FileKind::Workbook,
          QStringLiteral("第 3、4 行有合并的单元格")},
+        {"more merged ranges than a list has rows",
+         withRepeatedMergedRange(fixture("roster-merged.xlsx"), 5001), FileKind::Workbook,
+         QStringLiteral("有超过 5000 处合并的单元格，不像班级名单")},
         {"no name column", TestSupport::gbk(QStringLiteral("学号,性别\r\n1,男\r\n")), FileKind::Csv,
          QStringLiteral("找不到姓名列")},
         {"digits only", TestSupport::gbk(QStringLiteral("1\r\n2\r\n")), FileKind::Lines,
