@@ -35,12 +35,16 @@ void ClassFolder::open()
         PendingWrites::finish(m_dataDir);
     } catch (const VelmoraError& error) {
         m_problemAtStart = error.message();
+        m_unfinishedChange = error.message();
     }
     m_libraries = CommentLibraries(CompositionSettings::libraryDirectory(m_dataDir, m_settings.stage()));
     const QDir folder(m_dataDir);
-    QStringList files{m_record.path(), m_notes.path(), folder.filePath(ViewSettings::kFileName),
+    QStringList files{m_record.path(),
+                      m_notes.path(),
+                      folder.filePath(ViewSettings::kFileName),
                       folder.filePath(LibraryCheck::kNoteFileName),
-                      folder.filePath(PendingWrites::kFileName)};
+                      folder.filePath(PendingWrites::kFileName),
+                      RosterDraft::inDirectory(m_dataDir).path()};
     for (const SchoolStage stage : kAllSchoolStages) {
         const CommentLibraries stageLibraries(CompositionSettings::libraryDirectory(m_dataDir, stage));
         for (const Category category : kAllCategories)
@@ -84,46 +88,41 @@ void ClassFolder::writeComment(const QString& name, const QString& text)
     m_record.write(RecordFile::kCommentSection, name, text);
 }
 
-void ClassFolder::addNote(const QString& name, const Note& note)
+void ClassFolder::changeNotes(const std::function<void(const StudentNotes&)>& change)
 {
     ensureWritable();
-    m_notes.add(name, note);
+    change(m_notes);
     emit notesChanged();
+}
+
+void ClassFolder::addNote(const QString& name, const Note& note)
+{
+    changeNotes([&](const StudentNotes& notes) { notes.add(name, note); });
 }
 
 void ClassFolder::editNote(const QString& name, int index, const Note& note)
 {
-    ensureWritable();
-    m_notes.edit(name, index, note);
-    emit notesChanged();
+    changeNotes([&](const StudentNotes& notes) { notes.edit(name, index, note); });
 }
 
 void ClassFolder::setNoteHighlight(const QString& name, int index, bool highlight)
 {
-    ensureWritable();
-    m_notes.setHighlight(name, index, highlight);
-    emit notesChanged();
+    changeNotes([&](const StudentNotes& notes) { notes.setHighlight(name, index, highlight); });
 }
 
 void ClassFolder::removeNote(const QString& name, int index)
 {
-    ensureWritable();
-    m_notes.remove(name, index);
-    emit notesChanged();
+    changeNotes([&](const StudentNotes& notes) { notes.remove(name, index); });
 }
 
 void ClassFolder::restoreNote(const QString& name, int index, const Note& note)
 {
-    ensureWritable();
-    m_notes.restore(name, index, note);
-    emit notesChanged();
+    changeNotes([&](const StudentNotes& notes) { notes.restore(name, index, note); });
 }
 
 void ClassFolder::moveNote(const QString& from, int index, const QString& to)
 {
-    ensureWritable();
-    m_notes.move(from, index, to);
-    emit notesChanged();
+    changeNotes([&](const StudentNotes& notes) { notes.move(from, index, to); });
 }
 
 void ClassFolder::changeStage(SchoolStage stage)
@@ -201,8 +200,8 @@ QString ClassFolder::startNewTerm(const QDateTime& now)
 
 void ClassFolder::ensureWritable() const
 {
-    if (!m_problemAtStart.isEmpty())
-        throw VelmoraError(m_problemAtStart);
+    // An unusable record file refuses its own writes, naming itself; an unfinished change is the
+    // class's to refuse.
     if (!m_unfinishedChange.isEmpty())
         throw VelmoraError(m_unfinishedChange);
 }

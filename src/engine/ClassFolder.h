@@ -28,8 +28,9 @@ public:
     // change a kill interrupted and removes the temporary copies killed writes left. Call while this
     // process holds the class's lock.
     void open();
-    // Why the class cannot be written this session (empty when it can): the record file cannot be used,
-    // or a change a kill interrupted cannot be finished. Every operation here refuses then.
+    // Why the class cannot be written this session (empty when it can): the record file cannot be used
+    // (it refuses its own writes), or a change a kill interrupted cannot be finished (every operation
+    // here refuses then).
     const QString& problemAtStart() const { return m_problemAtStart; }
 
     const QString& dataDir() const { return m_dataDir; }
@@ -86,6 +87,8 @@ signals:
 
 private:
     void ensureWritable() const;
+    // One change of the notes file, told to the windows.
+    void changeNotes(const std::function<void(const StudentNotes&)>& change);
     void runWrites(const QList<PendingWrites::FileWrite>& writes);
     void setGenerationBackup(const QString& path);
 

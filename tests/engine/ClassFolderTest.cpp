@@ -297,7 +297,8 @@ TEST_F(ClassFolderTest, leftoverTemporaryCopiesOfEveryClassFileGoAtStart)
 {
     const QStringList leftovers{
         QStringLiteral("czjl.txt.velmora-AbC123"), QStringLiteral("jiemian.ini.velmora-x1Y2z3"),
-        QStringLiteral("kuhang.ini.velmora-Q9w8E7"), QStringLiteral("dezod.ini.velmora-000000")};
+        QStringLiteral("kuhang.ini.velmora-Q9w8E7"), QStringLiteral("mingdan-caogao.txt.velmora-Dr4ft0"),
+        QStringLiteral("dezod.ini.velmora-000000")};
     for (const QString& name : leftovers)
         TestSupport::writeFile(dir.filePath(name), QByteArray("half"));
     TestSupport::writeFile(dir.filePath(QStringLiteral("czjl.txt.backup")), QByteArray("the teacher's"));
