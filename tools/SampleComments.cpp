@@ -94,7 +94,7 @@ int main(int argc, char* argv[])
             }
             record.setValue(u"xs", QString::number(set), NameList::joinSet(members));
         }
-        CompositionRules rules{info.defaultLength, {}};
+        CompositionRules rules{info.defaultLength, {}, {}};
         for (qsizetype i = 0; i < roster.size(); ++i) {
             if (const QStringList notes = notesFor(stage, static_cast<int>(i)); !notes.isEmpty())
                 rules.highlights.insert(NameList::foldName(roster[i]), notes);

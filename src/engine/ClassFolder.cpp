@@ -2,6 +2,7 @@
 
 #include "engine/Composer.h"
 #include "engine/LibraryCheck.h"
+#include "engine/ScoreFacts.h"
 #include "store/VelmoraError.h"
 #include "store/folder/AtomicFile.h"
 #include "store/folder/PendingWrites.h"
@@ -18,6 +19,7 @@
 ClassFolder::ClassFolder(QString dataDir, QObject* parent)
     : QObject(parent), m_dataDir(std::move(dataDir)), m_record(RecordFile::inDirectory(m_dataDir)),
       m_settings(m_record), m_notes(StudentNotes::inDirectory(m_dataDir)),
+      m_scores(ExamScores::inDirectory(m_dataDir)),
       m_libraries(m_dataDir) // the stored stage's, once open() has finished what a kill left
 {
 }
@@ -41,6 +43,7 @@ void ClassFolder::open()
     const QDir folder(m_dataDir);
     QStringList files{m_record.path(),
                       m_notes.path(),
+                      m_scores.path(),
                       folder.filePath(ViewSettings::kFileName),
                       folder.filePath(LibraryCheck::kNoteFileName),
                       folder.filePath(PendingWrites::kFileName),
@@ -72,14 +75,19 @@ void ClassFolder::storeRoster(const Students& students, const QList<Roster::Rena
         noteRenames.append({rename.from, rename.to});
     // Read (and refused when it cannot be rewritten) before anything is written.
     const std::optional<QByteArray> notes = m_notes.renamedBytes(noteRenames);
+    const std::optional<QByteArray> scores = m_scores.renamedBytes(renames);
     QList<PendingWrites::FileWrite> writes{
         {m_record.path(), stored.bytes(), [&] { m_record.store(stored); }}};
     if (notes)
         writes.append({m_notes.path(), *notes});
+    if (scores)
+        writes.append({m_scores.path(), *scores});
     runWrites(writes);
     emit rosterChanged();
     if (notes)
         emit notesChanged();
+    if (scores)
+        emit examsChanged();
 }
 
 void ClassFolder::writeComment(const QString& name, const QString& text)
@@ -134,14 +142,57 @@ void ClassFolder::changeStage(SchoolStage stage)
     emit stageChanged();
 }
 
+void ClassFolder::storeExam(const Exam& exam)
+{
+    ensureWritable();
+    AtomicFile::save(m_scores.path(), ExamScoresFormat::serialize(m_scores.withExam(exam)));
+    emit examsChanged();
+}
+
+QStringList ClassFolder::suggestedMembers(int set) const
+{
+    if (set != StudentSets::TopGrades && set != StudentSets::PoorGrades && set != StudentSets::ClearProgress)
+        return {};
+    const ScoreFacts::SuggestedGroups groups =
+        ScoreFacts::suggestedGroups(m_scores.read(), Roster::entries(students()), m_settings.groupShares());
+    return set == StudentSets::TopGrades    ? groups.top
+           : set == StudentSets::PoorGrades ? groups.bottom
+                                            : groups.progress;
+}
+
 void ClassFolder::generate(const QStringList& students, const std::function<void(int)>& progress)
 {
     ensureWritable();
     Composer composer(m_libraries, Composer::clockSeed());
-    const CompositionRules rules{m_settings.lengthTarget(m_settings.stage()), m_notes.highlightsByName()};
+    const CompositionRules rules = compositionRules(students);
     const QString backup = composer.run(students, m_record, backupDirectory(m_dataDir), rules, progress);
     setGenerationBackup(backup);
     emit commentsReplaced();
+}
+
+CompositionRules ClassFolder::compositionRules(const QStringList& students) const
+{
+    return {m_settings.lengthTarget(m_settings.stage()), m_notes.highlightsByName(), dataSentences(students)};
+}
+
+QHash<QString, QString> ClassFolder::dataSentences(const QStringList& students) const
+{
+    const QList<Exam> exams = m_scores.read();
+    const StudentSets sets = StudentSets::read(m_record.load());
+    const SchoolStage stage = m_settings.stage();
+    QHash<QString, QString> sentences;
+    // Frames are taken in turn per kind, so classmates rarely read the same one.
+    QHash<int, int> turns;
+    for (const QString& student : students) {
+        std::optional<ScoreFacts::Fact> fact = ScoreFacts::notableFact(exams, student);
+        // A student the teacher counts as 进步明显 without scores to show it gets the sentence all the same.
+        if (!fact && sets.contains(StudentSets::ClearProgress, student))
+            fact = ScoreFacts::Fact{ScoreFacts::Fact::Kind::SteadyProgress, {}};
+        if (fact && !student.isEmpty())
+            sentences.insert(NameList::foldName(student),
+                             ScoreFacts::sentence(*fact, stage, turns[static_cast<int>(fact->kind)]++));
+    }
+    return sentences;
 }
 
 QString ClassFolder::undoGeneration(const QDateTime& now)
@@ -186,15 +237,22 @@ QString ClassFolder::startNewTerm(const QDateTime& now)
     const bool hasNotes = QFileInfo::exists(m_notes.path());
     if (hasNotes)
         writes.append({copies.notes, WholeFile::read(m_notes.path())});
+    const bool hasScores = QFileInfo::exists(m_scores.path());
+    if (hasScores)
+        writes.append({copies.scores, WholeFile::read(m_scores.path())});
     writes.append({m_record.path(), record.bytes(), [&] { m_record.store(record); }});
     if (hasNotes)
         writes.append({m_notes.path(), QByteArray()});
+    if (hasScores)
+        writes.append({m_scores.path(), QByteArray()});
     runWrites(writes);
     // The generation being undone belonged to the term that ended.
     setGenerationBackup({});
     emit commentsReplaced();
     if (hasNotes)
         emit notesChanged();
+    if (hasScores)
+        emit examsChanged();
     return copies.record;
 }
 

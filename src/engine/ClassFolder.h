@@ -1,7 +1,9 @@
 #pragma once
 
+#include "engine/Composer.h"
 #include "store/folder/PendingWrites.h"
 #include "store/library/CommentLibraries.h"
+#include "store/record/ExamScores.h"
 #include "store/record/RecordFile.h"
 #include "store/record/Roster.h"
 #include "store/record/SchoolStage.h"
@@ -61,17 +63,28 @@ public:
     // Stores the stage and makes its libraries the class's.
     void changeStage(SchoolStage stage);
 
+    // The term's exams in the order they came in.
+    QList<Exam> exams() const { return m_scores.read(); }
+    // Keeps an exam's scores with the term, in place of an exam of the same name.
+    void storeExam(const Exam& exam);
+    // The members the term's exams suggest for 成绩优秀, 成绩暂时落后 or 进步明显, in roster order, by the
+    // teacher's shares; nothing for the other sets or without scores.
+    QStringList suggestedMembers(int set) const;
+
     // Composes a comment for each of `students` and stores them, after a backup of the record file.
     // Until the next new term the generation can be undone.
     void generate(const QStringList& students, const std::function<void(int percent)>& progress = {});
+    // What composing `students` takes besides the libraries and the sets: the length target, the
+    // 亮点 notes and the sentences the term's exams give.
+    CompositionRules compositionRules(const QStringList& students) const;
     bool canUndoGeneration() const { return !m_generationBackup.isEmpty(); }
     // Puts the record file back as it was before the last generation. The record file as it is now is
     // first kept in backup/; returns that copy's path.
     QString undoGeneration(const QDateTime& now = QDateTime::currentDateTime());
 
-    // "新学期": the term's record file and notes go into archive/ under one stamp; the class keeps its
-    // roster, groups and settings and starts the new term with no comments and no notes. Returns the
-    // archived record file's path.
+    // "新学期": the term's record file, notes and exam scores go into archive/ under one stamp; the class
+    // keeps its roster, groups and settings and starts the new term with no comments, notes or scores.
+    // Returns the archived record file's path.
     QString startNewTerm(const QDateTime& now = QDateTime::currentDateTime());
 
     static QString backupDirectory(const QString& dataDir);
@@ -82,6 +95,7 @@ signals:
     // Comments changed beyond one keystroke: a generation, its undo, a new term.
     void commentsReplaced();
     void notesChanged();
+    void examsChanged();
     void stageChanged();
     void undoAvailabilityChanged(bool available);
 
@@ -91,11 +105,14 @@ private:
     void changeNotes(const std::function<void(const StudentNotes&)>& change);
     void runWrites(const QList<PendingWrites::FileWrite>& writes);
     void setGenerationBackup(const QString& path);
+    // The sentence each student's exams (or membership of 进步明显) give a comment, keyed as notes are.
+    QHash<QString, QString> dataSentences(const QStringList& students) const;
 
     QString m_dataDir;
     RecordFile m_record;
     CompositionSettings m_settings;
     StudentNotes m_notes;
+    ExamScores m_scores;
     CommentLibraries m_libraries;
     QString m_problemAtStart;
     QString m_unfinishedChange; // a change whose journal is in place but whose files could not all be written

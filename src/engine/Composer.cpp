@@ -212,7 +212,7 @@ bool hasWrittenComment(const QString& name, const IniDocument& record)
 StudentSets StudentSets::read(const IniDocument& record)
 {
     StudentSets sets;
-    for (int set = GoodImpression; set <= PoorGrades; ++set) {
+    for (int set = GoodImpression; set <= kSetCount; ++set) {
         const QString text = record.value(RecordFile::kSetSection, QString::number(set));
         for (const QString& name : NameList::split(text))
             sets.m_foldedNames[static_cast<std::size_t>(set - 1)].insert(NameList::foldName(name));
@@ -506,7 +506,8 @@ QList<IniDocument::Entry> Composer::compose(const QStringList& roster, const Stu
         if (it == draftIndexByName.end()) {
             it = draftIndexByName.insert(folded, drafts.size());
             names.append(name);
-            drafts.append({QString(), noteSentence(rules.highlights.value(folded)), {}});
+            const QString note = noteSentence(rules.highlights.value(folded));
+            drafts.append({QString(), note.isEmpty() ? rules.dataSentences.value(folded) : note, {}});
         }
         // Every occurrence writes its own prefix, so the last spelling is the one that stays.
         drafts[*it].prefix = Comment::namePrefix(name);

@@ -17,7 +17,8 @@ class CommentLibraries;
 class RecordFile;
 struct Band;
 
-// The nine student sets that steer the composition, as stored in section xs under "1" … "9".
+// The student sets that steer the composition, as stored in section xs under "1" … "10". Set 10 came
+// after the others: files written before it simply have no such key.
 class StudentSets
 {
 public:
@@ -33,8 +34,9 @@ public:
         GoodCadre,
         TopGrades,
         PoorGrades,
+        ClearProgress, // 进步明显: a sentence of the student's progress
     };
-    static constexpr int kSetCount = 9;
+    static constexpr int kSetCount = 10;
 
     // Splits every set by the name list rule, so at most 1000 names of a set count.
     static StudentSets read(const IniDocument& record);
@@ -53,6 +55,9 @@ struct CompositionRules
     std::optional<LengthRange> length;
     // The 亮点 notes of each student, keyed by NameList::foldName; they become the second sentence.
     QHash<QString, QStringList> highlights;
+    // A sentence of what the term's exams show, keyed as the notes; it stands where a student without
+    // a 亮点 note would have one.
+    QHash<QString, QString> dataSentences;
 };
 
 // A sentence of a comment replaced by another from its band: the characters from `start` on, `length`

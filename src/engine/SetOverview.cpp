@@ -18,7 +18,7 @@ constexpr std::array<std::pair<Set, Set>, 2> kOppositePairs = {{
 // The order in which the wizard's steps ask for the sets.
 constexpr std::array<Set, StudentSets::kSetCount> kStepOrder = {
     Set::GoodImpression, Set::PoorImpression, Set::SchoolRulesLax, Set::ClassRulesLax, Set::ClassActive,
-    Set::HomeworkLax,    Set::GoodCadre,      Set::TopGrades,      Set::PoorGrades,
+    Set::HomeworkLax,    Set::GoodCadre,      Set::ClearProgress,  Set::TopGrades,     Set::PoorGrades,
 };
 
 QSet<QString> foldedNames(const QStringList& names)
@@ -111,6 +111,8 @@ QString SetOverview::shortName(Set set)
         return QStringLiteral("成绩优秀");
     case Set::PoorGrades:
         return QStringLiteral("成绩暂时落后");
+    case Set::ClearProgress:
+        return QStringLiteral("进步明显");
     }
     Q_UNREACHABLE();
     return {};

@@ -7,7 +7,7 @@
 
 #include <array>
 
-// What the nine student sets say about the class on the roster, for the teacher to check before a
+// What the student sets say about the class on the roster, for the teacher to check before a
 // run: each set's members who are still on the roster, and the students named by two opposite sets,
 // which composition would settle silently in favour of the first of them.
 class SetOverview
@@ -24,7 +24,7 @@ public:
         Set second;
     };
 
-    // `setTexts` holds the nine name list texts, set 1 first.
+    // `setTexts` holds the name list texts, set 1 first.
     SetOverview(const QStringList& roster, const SetTexts& setTexts);
 
     // The names of a set's text that stand on the roster (case of Latin letters ignored), in the
@@ -37,7 +37,7 @@ public:
     // Students in any contradiction, each counted once.
     qsizetype contradictedStudentCount() const;
 
-    // "不错印象 21 人，不好印象 2 人，……" over all nine sets, in the order the wizard asks for them.
+    // "不错印象 21 人，不好印象 2 人，……" over all sets, in the order the wizard asks for them.
     QString summary() const;
     // "不错印象与不好印象：张三、李四", one line per opposite pair that names anyone.
     QString contradictionLines() const;

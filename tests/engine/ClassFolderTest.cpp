@@ -38,6 +38,7 @@ protected:
         TestSupport::writeFile(recordPath(), term1);
         notes().add(kWang, {QDate(2026, 10, 20), QStringLiteral("运动会800米第二名"), true});
         notes().add(kLi, {QDate(2026, 11, 2), QStringLiteral("合唱比赛领唱"), false});
+        TestSupport::writeFile(dir.filePath(ExamScores::kFileName), ExamScoresFormat::serialize({midterm}));
     }
     void TearDown() override { PendingWrites::setStepHook({}); }
 
@@ -105,6 +106,9 @@ protected:
     }
 
     QTemporaryDir dir;
+    const Exam midterm{QStringLiteral("期中考试"),
+                       {QStringLiteral("语文"), QStringLiteral("数学")},
+                       {{kWang, {95.5, std::nullopt}}, {kLi, {88, 91}}}};
     const QByteArray term1 =
         gbk(QStringLiteral("[md]\r\nmd=王浩 李娜\r\n[py]\r\n王浩=王浩：第一学期很好。\r\n"
                            "李娜=李娜：很努力。\r\n退学的=退学的：留着。\r\n"
@@ -129,6 +133,9 @@ TEST_F(ClassFolderTest, renameMovesCommentNumberAndNotesTogetherAtAnyKill)
                         EXPECT_TRUE(folder.notes().notesOf(gone).isEmpty());
                         EXPECT_EQ(folder.notes().highlightsByName().value(name),
                                   QStringList{QStringLiteral("运动会800米第二名")});
+                        ASSERT_EQ(folder.exams().size(), 1);
+                        EXPECT_EQ(folder.exams()[0].scores.value(name), midterm.scores.value(kWang));
+                        EXPECT_FALSE(folder.exams()[0].scores.contains(gone));
                     });
 }
 
@@ -149,6 +156,7 @@ TEST_F(ClassFolderTest, aRenameWhoseNotesCannotBeRewrittenChangesNothing)
 TEST_F(ClassFolderTest, newTermArchivesCommentsAndNotesTogetherAtAnyKill)
 {
     const QByteArray notesBefore = TestSupport::readFile(notes().path());
+    const QByteArray scoresBefore = TestSupport::readFile(dir.filePath(ExamScores::kFileName));
     killAtEveryStep(
         [](ClassFolder&) {},
         [](ClassFolder& folder) { folder.startNewTerm(QDateTime(QDate(2027, 1, 20), QTime(16, 5, 9))); },
@@ -160,6 +168,7 @@ TEST_F(ClassFolderTest, newTermArchivesCommentsAndNotesTogetherAtAnyKill)
             if (!changed) {
                 EXPECT_EQ(comment(folder, kWang), QStringLiteral("王浩：第一学期很好。"));
                 EXPECT_EQ(folder.notes().notesOf(kWang).size(), 1);
+                EXPECT_EQ(folder.exams(), QList<Exam>{midterm});
                 EXPECT_TRUE(filesIn(QStringLiteral("archive")).isEmpty());
                 return;
             }
@@ -172,6 +181,8 @@ TEST_F(ClassFolderTest, newTermArchivesCommentsAndNotesTogetherAtAnyKill)
             EXPECT_EQ(TermArchive::notesCopyOf(archivedRecord),
                       dir.filePath(QStringLiteral("archive/czjl-20270120-160509.txt")));
             EXPECT_EQ(TestSupport::readFile(TermArchive::notesCopyOf(archivedRecord)), notesBefore);
+            EXPECT_TRUE(folder.exams().isEmpty());
+            EXPECT_EQ(TestSupport::readFile(TermArchive::scoresCopyOf(archivedRecord)), scoresBefore);
             EXPECT_EQ(TermArchive::archives(recordPath()), QStringList{archivedRecord});
         });
 }

@@ -91,7 +91,7 @@ TEST_F(CompositionRulesTest, everyCommentLandsInItsStagesLengthRange)
             QStringList roster;
             const StudentSets sets = classIn(profile, 1000, roster);
             const QList<IniDocument::Entry> comments =
-                Composer(libraries, 7 + profile.size()).compose(roster, sets, {range, {}});
+                Composer(libraries, 7 + profile.size()).compose(roster, sets, {range, {}, {}});
             for (const auto& [name, comment] : comments) {
                 const int length = Comment::characterCount(Comment::body(name, comment));
                 ASSERT_TRUE(range.contains(length)) << length << " " << comment.toStdString();
@@ -106,7 +106,7 @@ TEST_F(CompositionRulesTest, noCommentRepeatsAStockWordOrOpensTwoNeighboursAlike
         QStringList roster;
         const StudentSets sets = classIn(profile, 1000, roster);
         for (const auto& [name, comment] :
-             Composer(libraries, 11).compose(roster, sets, {LengthRange{120, 220}, {}})) {
+             Composer(libraries, 11).compose(roster, sets, {LengthRange{120, 220}, {}, {}})) {
             for (const QString& word : kStockWords)
                 ASSERT_LE(comment.count(word), 1) << comment.toStdString();
             const QStringList sentences = sentencesOf(name, comment);
@@ -259,7 +259,7 @@ TEST_F(CompositionRulesTest, shortNeighboursOfTheMiddleAreJoinedWithAConnectiveA
         const StudentSets sets = classIn(profile, 300, roster);
         int joined = 0;
         for (const auto& [name, comment] :
-             Composer(libraries, 21).compose(roster, sets, {LengthRange{60, 260}, {}})) {
+             Composer(libraries, 21).compose(roster, sets, {LengthRange{60, 260}, {}, {}})) {
             for (const QString& sentence : sentencesOf(name, comment)) {
                 for (const QString& glue : {QStringLiteral("；同时，"), QStringLiteral("；另外，")}) {
                     const qsizetype at = sentence.indexOf(glue);

@@ -206,7 +206,7 @@ TEST_P(ShippedComposition, thousandStudentsOfEveryProfileLandInTheRangeWithoutCo
         }
         SCOPED_TRACE("sets " + setNames.join(u',').toStdString());
         const StudentSets sets = StudentSets::read(record);
-        for (const auto& [name, comment] : Composer(libraries, 17).compose(roster, sets, {range, {}})) {
+        for (const auto& [name, comment] : Composer(libraries, 17).compose(roster, sets, {range, {}, {}})) {
             const QStringView body = Comment::body(name, comment);
             const std::string shown = comment.toStdString();
             ASSERT_TRUE(range.contains(Comment::characterCount(body)))

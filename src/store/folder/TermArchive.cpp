@@ -40,7 +40,7 @@ TermCopies copiesFor(const QString& recordPath, const QDateTime& now)
     if (!directory.mkpath(QStringLiteral(".")))
         throw VelmoraError(
             QStringLiteral("无法建立存档文件夹“%1”").arg(QDir::toNativeSeparators(directory.path())));
-    return {record, notesCopyOf(record)};
+    return {record, notesCopyOf(record), scoresCopyOf(record)};
 }
 
 QString notesCopyOf(const QString& archivedRecordPath)
@@ -48,6 +48,13 @@ QString notesCopyOf(const QString& archivedRecordPath)
     return QFileInfo(archivedRecordPath)
         .dir()
         .filePath(QStringLiteral("czjl-%1.txt").arg(stampOf(archivedRecordPath)));
+}
+
+QString scoresCopyOf(const QString& archivedRecordPath)
+{
+    return QFileInfo(archivedRecordPath)
+        .dir()
+        .filePath(QStringLiteral("chengji-%1.ini").arg(stampOf(archivedRecordPath)));
 }
 
 QStringList archives(const QString& recordPath)

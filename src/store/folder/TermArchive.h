@@ -25,10 +25,13 @@ struct TermCopies
 {
     QString record;
     QString notes;
+    QString scores; // archive/chengji-YYYYMMDD-HHMMSS.ini
 };
 TermCopies copiesFor(const QString& recordPath, const QDateTime& now);
 // The notes archived with the term whose record copy is `archivedRecordPath`.
 QString notesCopyOf(const QString& archivedRecordPath);
+// The exam scores archived with the term whose record copy is `archivedRecordPath`.
+QString scoresCopyOf(const QString& archivedRecordPath);
 // The archived terms beside the record file, newest first.
 QStringList archives(const QString& recordPath);
 

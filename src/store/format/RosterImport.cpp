@@ -280,20 +280,23 @@ Result fromTable(const Table& table)
     return result;
 }
 
+Table tableFromBytes(QByteArrayView bytes, FileKind kind)
+{
+    if (kind == FileKind::Workbook)
+        return XlsxSheet::read(bytes);
+    const TextCodec::DetectedText text = TextCodec::decodeDetected(bytes);
+    if (!text.clean)
+        throw VelmoraError(QStringLiteral("不是文本文件（可以导入文本文件、CSV 文件和 Excel 工作簿 .xlsx）"));
+    return fromText(text.text, kind);
+}
+
 Result fromBytes(QByteArrayView bytes, FileKind kind, const QString& fileName)
 {
     try {
         if (bytes.size() > kMaxFileBytes) {
             throw VelmoraError(QStringLiteral("超过 %1 MB，不像班级名单").arg(kMaxFileBytes / (1024 * 1024)));
         }
-        if (kind == FileKind::Workbook)
-            return fromTable(XlsxSheet::read(bytes));
-        const TextCodec::DetectedText text = TextCodec::decodeDetected(bytes);
-        if (!text.clean) {
-            throw VelmoraError(
-                QStringLiteral("不是文本文件（可以导入文本文件、CSV 文件和 Excel 工作簿 .xlsx）"));
-        }
-        return fromTable(fromText(text.text, kind));
+        return fromTable(tableFromBytes(bytes, kind));
     } catch (const VelmoraError& error) {
         throw VelmoraError(QStringLiteral("“%1”%2。没有导入任何姓名").arg(fileName, error.message()));
     }

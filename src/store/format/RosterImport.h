@@ -55,6 +55,10 @@ Result fromTable(const Table& table);
 // breaks and doubled quotes) or TSV with tabs.
 Table csvTable(QStringView text, QChar separator);
 
+// The table of a file's bytes: a workbook's first sheet, or text as CSV, TSV or one name per line.
+// Fails for bytes that are neither.
+Table tableFromBytes(QByteArrayView bytes, FileKind kind);
+
 Result fromBytes(QByteArrayView bytes, FileKind kind, const QString& fileName);
 // Reads at most kMaxFileBytes; fails with "Cannot open file ..." when the file cannot be read.
 Result fromDevice(QIODevice& device, FileKind kind, const QString& fileName);

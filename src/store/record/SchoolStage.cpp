@@ -12,6 +12,15 @@ QString lengthKey(SchoolStage stage)
     return QStringLiteral("zishu.") + schoolStageInfo(stage).key;
 }
 
+// The group shares' keys, in the order of GroupShares.
+const std::array<QString, 3> kShareKeys = {QStringLiteral("fenzu.youxiu"), QStringLiteral("fenzu.luohou"),
+                                           QStringLiteral("fenzu.jinbu")};
+
+std::array<int*, 3> shareFields(GroupShares& shares)
+{
+    return {&shares.topPercent, &shares.bottomPercent, &shares.progressPercent};
+}
+
 } // namespace
 
 const SchoolStageInfo& schoolStageInfo(SchoolStage stage)
@@ -57,6 +66,40 @@ void CompositionSettings::setLengthTarget(SchoolStage stage, LengthRange range) 
     if (!range.isValid())
         throw VelmoraError(QStringLiteral("字数范围须是两个正整数，前一个不大于后一个"));
     m_recordFile.write(kSection, lengthKey(stage), QStringLiteral("%1-%2").arg(range.min).arg(range.max));
+}
+
+GroupShares CompositionSettings::groupShares() const
+{
+    GroupShares shares;
+    const std::array<int*, 3> fields = shareFields(shares);
+    for (std::size_t i = 0; i < kShareKeys.size(); ++i) {
+        bool ok = false;
+        const int stored = m_recordFile.read(kSection, kShareKeys[i]).toInt(&ok);
+        if (ok && stored >= 0 && stored <= 100)
+            *fields[i] = stored;
+    }
+    return shares;
+}
+
+void CompositionSettings::setGroupShares(const GroupShares& shares) const
+{
+    GroupShares wanted = shares;
+    const std::array<int*, 3> fields = shareFields(wanted);
+    if (std::any_of(fields.cbegin(), fields.cend(),
+                    [](const int* share) { return *share < 0 || *share > 100; }) ||
+        wanted.topPercent + wanted.bottomPercent > 100) {
+        throw VelmoraError(
+            QStringLiteral("建议分组的比例须在 0 到 100 之间，成绩优秀和暂时落后合起来不超过 100"));
+    }
+    GroupShares stored = groupShares();
+    const std::array<int*, 3> current = shareFields(stored);
+    QList<IniDocument::Entry> changed;
+    for (std::size_t i = 0; i < kShareKeys.size(); ++i) {
+        if (*fields[i] != *current[i])
+            changed.append({kShareKeys[i], QString::number(*fields[i])});
+    }
+    if (!changed.isEmpty())
+        m_recordFile.write(kSection, changed);
 }
 
 QString CompositionSettings::libraryDirectory(const QString& dataDir, SchoolStage stage)

@@ -32,6 +32,17 @@ struct LengthRange
     bool operator==(const LengthRange&) const = default;
 };
 
+// The shares of the class, in percent, that the wizard suggests from the term's exams for 成绩优秀,
+// 成绩暂时落后 and 进步明显.
+struct GroupShares
+{
+    int topPercent = 20;
+    int bottomPercent = 15;
+    int progressPercent = 15;
+
+    bool operator==(const GroupShares&) const = default;
+};
+
 struct SchoolStageInfo
 {
     QString caption;       // as the teacher sees it
@@ -60,6 +71,11 @@ public:
     LengthRange lengthTarget(SchoolStage stage) const;
     // Refuses a range that is empty or negative with a message for the teacher.
     void setLengthTarget(SchoolStage stage, LengthRange range) const;
+
+    // The teacher's shares, or the defaults; each stored only once changed.
+    GroupShares groupShares() const;
+    // Refuses a share outside 0 to 100, or top and bottom that overlap, with a message for the teacher.
+    void setGroupShares(const GroupShares& shares) const;
 
     // The folder of the stage's libraries in the data folder `dataDir`.
     static QString libraryDirectory(const QString& dataDir, SchoolStage stage);

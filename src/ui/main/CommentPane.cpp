@@ -1,5 +1,7 @@
 #include "ui/main/CommentPane.h"
 
+#include "engine/ScoreFacts.h"
+
 #include "engine/ClassFolder.h"
 #include "store/folder/TermArchive.h"
 #include "store/record/Comment.h"
@@ -55,6 +57,16 @@ CommentPane::CommentPane(ClassFolder& folder, QWidget* parent) : QFrame(parent),
     // "上学期" is a link to the archived terms, shown read-only and output again as they were.
     connect(m_lastTermComment, &QLabel::linkActivated, this, &CommentPane::archiveRequested);
 
+    // What the term's exams show, for the teacher writing by hand; only for a class that has scores.
+    m_scoreTrend = new QLabel(this);
+    m_scoreTrend->setObjectName(QStringLiteral("lblScoreTrend"));
+    m_scoreTrend->setFixedHeight(16);
+    m_scoreTrend->setFont(Fonts::font(Fonts::kSong, 12));
+    m_scoreTrend->setPalette(textPalette(m_scoreTrend->palette(), QColor(0x30, 0x60, 0x30)));
+    m_scoreTrend->setToolTip(QStringLiteral("本学期考试中各科在班里的变化，只给你看，不会写进评语或输出"));
+    m_scoreTrend->hide();
+    connect(&m_class, &ClassFolder::examsChanged, this, &CommentPane::showScoreTrend);
+
     m_characterCount = new QLabel(this);
     m_characterCount->setObjectName(QStringLiteral("lblCharacterCount"));
     m_characterCount->setFixedHeight(16);
@@ -74,6 +86,7 @@ CommentPane::CommentPane(ClassFolder& folder, QWidget* parent) : QFrame(parent),
     editorColumn->setSpacing(0);
     editorColumn->addWidget(m_commentEditor, 1);
     editorColumn->addWidget(m_lastTermComment);
+    editorColumn->addWidget(m_scoreTrend);
     editorColumn->addWidget(m_characterCount);
     auto* layout = new QHBoxLayout(this);
     const int border = frameWidth();
@@ -112,6 +125,7 @@ void CommentPane::showComment(const QString& name, const QString& text)
     if (!document)
         document = newCommentDocument();
     m_notesPanel->showStudent(name);
+    showScoreTrend();
     if (m_commentEditor->document() != document) {
         const QSignalBlocker blocker(m_commentEditor);
         m_commentEditor->setDocument(document);
@@ -230,6 +244,13 @@ void CommentPane::showEditorMenu(const QPoint& pos)
     menu->addSeparator();
     menu->addActions(m_menuCommands);
     menu->popup(m_commentEditor->viewport()->mapToGlobal(pos));
+}
+
+void CommentPane::showScoreTrend()
+{
+    const QString line = m_name.isEmpty() ? QString() : ScoreFacts::summaryLine(m_class.exams(), m_name);
+    m_scoreTrend->setText(line);
+    m_scoreTrend->setVisible(!line.isEmpty());
 }
 
 void CommentPane::showLastTermComment()

@@ -57,6 +57,7 @@ private:
     void onEditorChanged();
     void showEditorMenu(const QPoint& pos);
     void showLastTermComment();
+    void showScoreTrend();
     void elideLastTermComment();
 
     ClassFolder& m_class;
@@ -67,6 +68,7 @@ private:
     QTextDocument* m_noStudentDocument = nullptr;
     QLabel* m_characterCount = nullptr;
     QLabel* m_lastTermComment = nullptr;
+    QLabel* m_scoreTrend = nullptr;
     QString m_lastTermText; // the comment the line shows, before it is elided to the line's width
     NotesPanel* m_notesPanel = nullptr;
     QList<QAction*> m_menuCommands;

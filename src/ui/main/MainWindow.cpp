@@ -6,6 +6,7 @@
 #include "store/VelmoraError.h"
 #include "store/folder/AtomicFile.h"
 #include "store/folder/RecordBackup.h"
+#include "store/format/ScoreSheetImport.h"
 #include "store/record/Comment.h"
 #include "store/record/NameList.h"
 #include "store/record/Roster.h"
@@ -216,6 +217,11 @@ void MainWindow::installShortcuts()
     });
     shortcut(QKeySequence::HelpContents, [this] { showKeyboardHelp(); });
     installTextSizeCommands();
+    // The term's score sheets can come in while writing by hand too, from the editor's menu.
+    auto* importScoresCommand = new QAction(QStringLiteral("导入成绩表…"), this);
+    importScoresCommand->setObjectName(QStringLiteral("actImportScores"));
+    connect(importScoresCommand, &QAction::triggered, this, &MainWindow::importScores);
+    m_commentPane->addMenuCommands({importScoresCommand});
 
     // Tab follows the screen: the mode column, the search row, the tabs with their list, the
     // student list, then the editor.
@@ -333,14 +339,63 @@ GenerationWizard* MainWindow::wizard()
         m_wizard->goToStep(1);
         m_wizard->loadMemberLabels(m_class->record());
         m_wizard->setRoster(roster());
-        connect(m_wizard, &GenerationWizard::chooseStudentsRequested, this,
-                [this](int set) { studentSetDialog()->openForSet(set, roster()); });
+        connect(m_wizard, &GenerationWizard::chooseStudentsRequested, this, [this](int set) {
+            studentSetDialog()->openForSet(set, roster(), m_class->suggestedMembers(set));
+        });
+        connect(m_wizard, &GenerationWizard::importScoresRequested, this, &MainWindow::importScores);
+        const auto showExams = [this] {
+            QStringList names;
+            for (const Exam& exam : m_class->exams())
+                names.append(exam.name);
+            m_wizard->showExams(names);
+        };
+        showExams();
+        connect(m_class, &ClassFolder::examsChanged, m_wizard, showExams);
         connect(m_wizard, &GenerationWizard::compositionRequested, this, [this] { runComposition(); });
         m_wizard->showStage(m_class->settings().stage(),
                             m_class->settings().lengthTarget(m_class->settings().stage()));
         connect(m_wizard, &GenerationWizard::stageChosen, this, &MainWindow::changeStage);
     }
     return m_wizard;
+}
+
+void MainWindow::importScores()
+{
+    const auto path = Dialogs::getOpenFileName(
+        this, QStringLiteral("选择成绩表"),
+        QStringLiteral("成绩表(*.xlsx *.csv *.txt);;Excel 工作簿(*.xlsx);;CSV 文件(*.csv);;文本文件(*.txt)"));
+    if (!path)
+        return;
+    const QList<Exam> exams = m_class->exams();
+    const QString guess = exams.isEmpty()     ? QStringLiteral("期中考试")
+                          : exams.size() == 1 ? QStringLiteral("期末考试")
+                                              : QString();
+    const std::optional<QString> answer =
+        Dialogs::getText(this, QStringLiteral("导入成绩表"),
+                         QStringLiteral("这是哪一次考试的成绩？（例如：期中考试）"), guess);
+    const QString name = answer ? answer->trimmed() : QString();
+    if (name.isEmpty())
+        return;
+    const bool known =
+        std::any_of(exams.cbegin(), exams.cend(), [&](const Exam& exam) { return exam.name == name; });
+    if (known && !Dialogs::question(this, QCoreApplication::applicationName(),
+                                    QStringLiteral("已经导入过“%1”的成绩。用这张表替换吗？").arg(name)))
+        return;
+    ScoreSheetImport::Result imported;
+    const bool stored = UiGuard::run(this, [&] {
+        imported = ScoreSheetImport::fromFile(*path, m_class->students(), name);
+        m_class->storeExam(imported.exam);
+    });
+    if (!stored)
+        return;
+    const QString leftOut = ScoreSheetImport::leftOutMessage(imported);
+    Dialogs::message(
+        this, QCoreApplication::applicationName(),
+        QStringLiteral("已导入“%1”%2 名学生的成绩。成绩只用来建议分组和写进步的话，不会出现在任何输出里。")
+                .arg(name)
+                .arg(imported.exam.scores.size()) +
+            (leftOut.isEmpty() ? QString() : QStringLiteral("\n\n") + leftOut),
+        Dialogs::Icon::Information);
 }
 
 StudentSetDialog* MainWindow::studentSetDialog()
@@ -718,9 +773,7 @@ void MainWindow::recomposeComment()
 {
     redraw(true, [&](Composer& composer, const StudentSets& sets) {
         const QString comment =
-            composer.recompose(currentStudent(), sets,
-                               {m_class->settings().lengthTarget(m_class->settings().stage()),
-                                m_class->notes().highlightsByName()});
+            composer.recompose(currentStudent(), sets, m_class->compositionRules({currentStudent()}));
         m_commentPane->replaceComment(comment);
     });
 }

@@ -102,6 +102,8 @@ private:
     void storeSetup();
     void storeSetupNow();
     void runComposition();
+    // Asks for a score sheet and the exam's name, and keeps the scores with the term.
+    void importScores();
     void undoLastGeneration();
     // Saves the libraries in use, stores the stage and shows its libraries.
     void changeStage(SchoolStage stage);

@@ -64,6 +64,27 @@ SettingsDialog::SettingsDialog(const CompositionSettings& settings, QWidget* par
     }
     layout->addLayout(grid);
 
+    layout->addSpacing(8);
+    layout->addWidget(new QLabel(QStringLiteral("导入成绩后，按成绩建议的分组人数（占全班的比例）："), this));
+    const GroupShares shares = settings.groupShares();
+    auto* shareRow = new QHBoxLayout;
+    const auto shareBox = [&](const char* name, const QString& caption, int value) {
+        shareRow->addWidget(new QLabel(caption, this));
+        auto* box = new QSpinBox(this);
+        box->setObjectName(QString::fromLatin1(name));
+        box->setRange(0, 100);
+        box->setSuffix(QStringLiteral(" %"));
+        box->setValue(value);
+        shareRow->addWidget(box);
+        shareRow->addSpacing(10);
+        return box;
+    };
+    m_topShare = shareBox("spnTopShare", QStringLiteral("成绩优秀"), shares.topPercent);
+    m_bottomShare = shareBox("spnBottomShare", QStringLiteral("成绩暂时落后"), shares.bottomPercent);
+    m_progressShare = shareBox("spnProgressShare", QStringLiteral("进步明显"), shares.progressPercent);
+    shareRow->addStretch(1);
+    layout->addLayout(shareRow);
+
     auto* buttons = new QDialogButtonBox(this);
     QPushButton* ok = buttons->addButton(QStringLiteral("确定(&O)"), QDialogButtonBox::AcceptRole);
     ok->setObjectName(QStringLiteral("btnSettingsOk"));
@@ -91,6 +112,8 @@ void SettingsDialog::confirm()
             if (!rangeOf(stage).isValid())
                 m_settings.setLengthTarget(stage, rangeOf(stage));
         }
+        const GroupShares shares{m_topShare->value(), m_bottomShare->value(), m_progressShare->value()};
+        m_settings.setGroupShares(shares);
         // A target is stored only once the teacher changed it.
         for (const SchoolStage stage : kAllSchoolStages) {
             if (rangeOf(stage) != m_settings.lengthTarget(stage))

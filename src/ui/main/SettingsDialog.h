@@ -9,7 +9,8 @@
 class QComboBox;
 class QSpinBox;
 
-// "评语设置": the class's school stage and the length target of every stage. The targets are stored
+// "评语设置": the class's school stage, the length target of every stage and the shares of the class
+// the wizard suggests from the term's scores. The targets are stored
 // when the teacher confirms; the stage is the main window's to change, since its libraries go with it.
 class SettingsDialog : public QDialog
 {
@@ -28,4 +29,7 @@ private:
     QComboBox* m_stageChoice = nullptr;
     std::array<QSpinBox*, kAllSchoolStages.size()> m_minima{};
     std::array<QSpinBox*, kAllSchoolStages.size()> m_maxima{};
+    QSpinBox* m_topShare = nullptr;
+    QSpinBox* m_bottomShare = nullptr;
+    QSpinBox* m_progressShare = nullptr;
 };

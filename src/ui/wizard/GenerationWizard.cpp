@@ -61,6 +61,7 @@ const std::array<SetRow, GenerationWizard::kSetCount> kSetRows = {{
     {4, 4, true, QStringLiteral("■ 请选择课堂表现积极、活跃的学生。")},
     {5, 4, false, QStringLiteral("■ 请选择作业不够认真、按时的学生。")},
     {7, 5, true, QStringLiteral("■ 请选择工作不错的班干部或学生干部。")},
+    {10, 5, false, QStringLiteral("■ 请选择这学期进步明显的学生。")},
     {8, 6, true, QStringLiteral("■ 请选择学习成绩较为优秀的优等生。")},
     {9, 6, false, QStringLiteral("■ 请选择学习成绩暂时落后、需要鼓励的学生。")},
 }};
@@ -163,6 +164,24 @@ GenerationWizard::GenerationWizard(QWidget* parent) : QTabWidget(parent)
     for (const SetRow& row : kSetRows)
         addSetRow(pages[row.step - 1], row.set, row.caption, row.upper ? kUpperRowTop : kLowerRowTop);
 
+    // The grades step can take the term's score sheets, from which the pickers suggest members.
+    auto* importScores = new QPushButton(QStringLiteral("导入成绩表(&I)…"), pages[5]);
+    importScores->setObjectName(QStringLiteral("btnImportScores"));
+    importScores->move(44, 62);
+    importScores->setFlat(true);
+    importScores->setFont(Fonts::font(Fonts::kHei, 13));
+    importScores->setCursor(Qt::PointingHandCursor);
+    importScores->setPalette(Palettes::textPalette(importScores->palette(), Qt::blue));
+    importScores->resize(importScores->sizeHint().width(), 19);
+    connect(importScores, &QPushButton::clicked, this, &GenerationWizard::importScoresRequested);
+    m_examLine = new QLabel(pages[5]);
+    m_examLine->setObjectName(QStringLiteral("lblExams"));
+    m_examLine->setFont(Fonts::font(Fonts::kSong, 12));
+    m_examLine->setPalette(Palettes::textPalette(m_examLine->palette(), QColor(0x60, 0x60, 0x60)));
+    m_examLine->setGeometry(importScores->geometry().right() + 8, 63, 540 - importScores->geometry().right(),
+                            17);
+    showExams({});
+
     QWidget* step7 = newStepPage(7, QStringLiteral("第七步，马上生成学生评语"));
     const int textBottom = wrappedText(
         QStringLiteral("■  "
@@ -219,6 +238,15 @@ void GenerationWizard::showStage(SchoolStage stage, LengthRange target)
         QStringLiteral("学段：自动生成用这个学段的评语库，每条评语 %1–%2 字（可在“设置”中修改）")
             .arg(target.min)
             .arg(target.max));
+}
+
+void GenerationWizard::showExams(const QStringList& examNames)
+{
+    m_examLine->setText(examNames.isEmpty()
+                            ? QStringLiteral("导入本学期的考试成绩后，选择学生时会按成绩勾选建议名单")
+                            : QStringLiteral("已导入%1；选择学生时会按成绩勾选建议名单")
+                                  .arg(examNames.join(QStringLiteral("、"))));
+    m_examLine->setToolTip(QStringLiteral("成绩只用来建议分组和写进步的话，不会出现在任何输出里"));
 }
 
 QWidget* GenerationWizard::newStepPage(int step, const QString& title)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/Composer.h"
 #include "store/record/SchoolStage.h"
 
 #include <QTabWidget>
@@ -12,7 +13,7 @@ class QListWidget;
 class QProgressBar;
 class RecordFile;
 
-// The seven-step wizard of automatic mode. It holds the nine member labels, the working copy of
+// The seven-step wizard of automatic mode. It holds the member labels, the working copy of
 // the student sets, and the progress bar of a composition run; the work itself is the main
 // window's, asked for through the signals. A member label shows only the members still on the
 // roster, each name whole, with their count; step 7 sums the sets up before a run.
@@ -20,7 +21,7 @@ class GenerationWizard : public QTabWidget
 {
     Q_OBJECT
 public:
-    static constexpr int kSetCount = 9;
+    static constexpr int kSetCount = StudentSets::kSetCount;
     static constexpr int kStepCount = 7;
 
     explicit GenerationWizard(QWidget* parent = nullptr);
@@ -32,7 +33,7 @@ public:
     // The roster the member labels and the summary are shown against.
     void setRoster(const QStringList& roster);
 
-    // Set 1 to 9: the stored name list text, stale names included until the set is next confirmed.
+    // Set 1 to 10: the stored name list text, stale names included until the set is next confirmed.
     QString memberText(int set) const;
     void setMemberText(int set, const QString& text);
     // Fills each member label with its stored set, unchanged; a missing key leaves it empty.
@@ -46,12 +47,16 @@ public:
     // What step 7 shows before a run.
     QString summaryText() const;
 
+    // The exams whose scores the term holds, on the grades step.
+    void showExams(const QStringList& examNames);
+
     // The class's stage beside the steps, with its length target as the choice's tip.
     void showStage(SchoolStage stage, LengthRange target);
 
 signals:
     void chooseStudentsRequested(int set);
     void compositionRequested();
+    void importScoresRequested();
     void stageChosen(SchoolStage stage);
 
 private:
@@ -67,6 +72,7 @@ private:
     std::array<QLabel*, kSetCount> m_memberCounts{};
     QLabel* m_summary = nullptr;
     QLabel* m_contradictionNote = nullptr;
+    QLabel* m_examLine = nullptr;
     QProgressBar* m_progressBar = nullptr;
     QComboBox* m_stageChoice = nullptr;
 };

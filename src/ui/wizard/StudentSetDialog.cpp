@@ -21,6 +21,10 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+namespace {
+const QString kSuggestedHint = QStringLiteral("※ 已按成绩勾选，请核对。");
+} // namespace
+
 StudentSetDialog::StudentSetDialog(const RecordFile& recordFile, GenerationWizard* wizard, QWidget* parent)
     : QDialog(parent,
               Qt::Dialog | Qt::WindowTitleHint | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint),
@@ -36,9 +40,23 @@ StudentSetDialog::StudentSetDialog(const RecordFile& recordFile, GenerationWizar
                                       QColor(0x10, 0x30, 0xD0), upper);
     heading->setFont(Fonts::font(Fonts::kSong, 19, true));
     heading->setGeometry(32, 16, 260, 26);
-    auto* hint = new QLabel(QStringLiteral("※ 按下Ctrl或者Shift键多选。"), upper);
-    hint->setGeometry(40, 50, 250, 18);
-    hint->setFont(Fonts::font(Fonts::kSong, 13));
+    m_hint = new QLabel(upper);
+    m_hint->setObjectName(QStringLiteral("lblSetHint"));
+    m_hint->setGeometry(40, 50, 180, 18);
+    m_hint->setFont(Fonts::font(Fonts::kSong, 13));
+
+    m_suggestButton = new QPushButton(QStringLiteral("按成绩勾选(&G)"), upper);
+    m_suggestButton->setObjectName(QStringLiteral("btnSuggest"));
+    m_suggestButton->setFlat(true);
+    m_suggestButton->setFont(Fonts::font(Fonts::kSong, 13));
+    m_suggestButton->setCursor(Qt::PointingHandCursor);
+    m_suggestButton->setPalette(Palettes::textPalette(m_suggestButton->palette(), Qt::blue));
+    m_suggestButton->setToolTip(QStringLiteral("按导入的考试成绩勾选建议的学生，确认前可以再改"));
+    m_suggestButton->setGeometry(206, 48, 96, 22);
+    connect(m_suggestButton, &QPushButton::clicked, this, [this] {
+        selectNames(m_suggestion);
+        m_hint->setText(kSuggestedHint);
+    });
 
     auto* confirmButton = new QPushButton(DrawnIcon::icon(DrawnIcon::Picture::Check),
                                           QStringLiteral("名单选择确认(&O)"), upper);
@@ -64,30 +82,43 @@ StudentSetDialog::StudentSetDialog(const RecordFile& recordFile, GenerationWizar
     layout->addWidget(lower, 1);
 }
 
-void StudentSetDialog::prepare(int set, const QStringList& roster)
+void StudentSetDialog::prepare(int set, const QStringList& roster, const QStringList& suggestion)
 {
     m_set = set;
+    m_suggestion = suggestion;
     m_selectionList->clear();
     m_selectionList->addItems(roster);
     m_selectionList->setFocus();
-    m_selectionList->clearSelection();
 
-    // The first entry of each stored name is selected; names no longer on the roster are passed over.
-    QHash<QString, int> firstRow;
-    for (int row = roster.size() - 1; row >= 0; --row)
-        firstRow.insert(NameList::foldName(roster[row]), row);
     const QStringList members =
         NameList::split(m_recordFile.read(RecordFile::kSetSection, QString::number(set)));
-    for (const QString& name : members) {
+    m_suggestButton->setVisible(!suggestion.isEmpty());
+    // A set the teacher has not chosen yet starts from what the scores suggest; nothing is kept
+    // before the confirmation.
+    const bool chosen =
+        std::any_of(members.cbegin(), members.cend(), [](const QString& name) { return !name.isEmpty(); });
+    const bool suggested = !chosen && !suggestion.isEmpty();
+    selectNames(suggested ? suggestion : members);
+    m_hint->setText(suggested ? kSuggestedHint : QStringLiteral("※ 按下Ctrl或者Shift键多选。"));
+}
+
+void StudentSetDialog::selectNames(const QStringList& names)
+{
+    m_selectionList->clearSelection();
+    // The first entry of each name is selected; names no longer on the roster are passed over.
+    QHash<QString, int> firstRow;
+    for (int row = m_selectionList->count() - 1; row >= 0; --row)
+        firstRow.insert(NameList::foldName(m_selectionList->item(row)->text()), row);
+    for (const QString& name : names) {
         if (const auto it = firstRow.constFind(NameList::foldName(name));
             it != firstRow.cend() && !name.isEmpty())
             m_selectionList->item(*it)->setSelected(true);
     }
 }
 
-void StudentSetDialog::openForSet(int set, const QStringList& roster)
+void StudentSetDialog::openForSet(int set, const QStringList& roster, const QStringList& suggestion)
 {
-    prepare(set, roster);
+    prepare(set, roster, suggestion);
     exec();
 }
 

@@ -1,6 +1,8 @@
 #include "support/TestSupport.h"
 #include "support/WindowFixture.h"
 
+#include "store/format/RosterImport.h"
+#include "store/record/Roster.h"
 #include "ui/common/Dialogs.h"
 #include "ui/wizard/GenerationWizard.h"
 #include "ui/wizard/StudentSetDialog.h"
@@ -408,4 +410,55 @@ TEST_F(WizardTest, aNewTermEndsTheUndoOfTheGeneration)
     Dialogs::setNextAnswer(true);
     click(find<QPushButton>(QStringLiteral("btnNewTerm")));
     EXPECT_FALSE(undo->isVisibleTo(&window()));
+}
+
+TEST_F(WizardTest, scoreSheetsSuggestTheGradeGroupsWhichTheTeacherConfirmsBeforeAGeneration)
+{
+    // The class of the score fixtures: 45 students, the second 王浩 keyed by his 学号.
+    const Students students = Roster::withDistinctEntries(
+        {}, RosterImport::fromFile(QStringLiteral(SCORE_FIXTURES "/scores-midterm.xlsx")).students, true);
+    const QStringList names = Roster::entries(students);
+    QString numbers;
+    for (const Student& student : students)
+        numbers += QStringLiteral("%1=%2\r\n").arg(student.name, student.number);
+    writeRecord(QStringLiteral("[md]\r\nmd=%1\r\n[xh]\r\n%2").arg(names.join(u' '), numbers));
+    startInAutomaticMode();
+    clickTab(wizard(), 5);
+    for (const auto& [file, exam] :
+         {std::pair{"scores-midterm.xlsx", "期中考试"}, {"scores-final.xlsx", "期末考试"}}) {
+        Dialogs::setNextFileName(QStringLiteral(SCORE_FIXTURES "/") + QString::fromUtf8(file));
+        Dialogs::setNextAnswer(std::optional(QString::fromUtf8(exam)));
+        clickButton(QStringLiteral("btnImportScores"));
+        ASSERT_FALSE(Dialogs::hasPendingAnswers());
+        EXPECT_TRUE(Dialogs::takeShownTexts().join(u'\n').contains(
+            QStringLiteral("已导入“%1”45 名学生的成绩").arg(QString::fromUtf8(exam))));
+    }
+    EXPECT_TRUE(
+        find<QLabel>(QStringLiteral("lblExams"))->text().contains(QStringLiteral("期中考试、期末考试")));
+
+    // Suggested, not stored: the picker shows them ticked and the teacher takes one out.
+    EXPECT_TRUE(recordValue(QStringLiteral("xs"), QStringLiteral("8")).isEmpty());
+    chooseFor(8, [&] {
+        EXPECT_EQ(selectedNames(), names.mid(0, 8) << names[10]);
+        clickRow(selectionList(), 10, Qt::ControlModifier);
+        clickButton(QStringLiteral("btnConfirm"));
+    });
+    EXPECT_EQ(recordValue(QStringLiteral("xs"), QStringLiteral("8")),
+              QStringList(names.mid(0, 8)).join(u' '));
+    chooseFor(10, [&] {
+        EXPECT_EQ(selectedNames(), QStringList{names[40]});
+        clickButton(QStringLiteral("btnConfirm"));
+    });
+    EXPECT_EQ(recordValue(QStringLiteral("xs"), QStringLiteral("10")), names[40]);
+
+    clickTab(wizard(), 6);
+    Dialogs::setNextChoice(1);
+    clickButton(QStringLiteral("btnCompose"));
+    // The one who climbed in 数学 reads about it; no comment tells a score or a place.
+    EXPECT_TRUE(recordValue(QStringLiteral("py"), names[40]).contains(QStringLiteral("你的数学")));
+    for (const QString& name : names) {
+        const QString text = recordValue(QStringLiteral("py"), name);
+        EXPECT_FALSE(text.contains(QRegularExpression(QStringLiteral("名次|排名|分数|9[0-9]\\."))))
+            << text.toStdString();
+    }
 }
