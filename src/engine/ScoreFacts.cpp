@@ -214,15 +214,19 @@ QString sentence(const Fact& fact, SchoolStage stage, int variant)
         QStringLiteral("这学期，你的%1进步很大，这是你一点一点努力换来的。"),
         QStringLiteral("这个学期你在%1上下的功夫有了回报，进步让人看得见。"),
         QStringLiteral("你的%1这学期有了明显的进步，可见踏实的付出总会有收获。"),
+        QStringLiteral("这学期你的%1越学越有起色，老师看到了你背后的用功。"),
     };
     static const QStringList primaryStrong{
         QStringLiteral("%1是你的拿手科目，老师希望你继续保持！"),
         QStringLiteral("你的%1学得又认真又扎实，真棒！"),
+        QStringLiteral("老师知道，%1是你最喜欢的一门课，你学得可好了！"),
     };
     static const QStringList strong{
         QStringLiteral("%1一直是你的强项，希望你保持这份优势，也把这股钻劲带到其他学科。"),
         QStringLiteral("你在%1上学得扎实出色，这是你的长处，要继续发扬。"),
         QStringLiteral("%1是你学得最有心得的一科，愿你在这份热爱里走得更远。"),
+        QStringLiteral("在%1上，你一直学得稳稳当当，这份扎实来自平日的积累。"),
+        QStringLiteral("你的%1学得很出色，愿你把这门学科的好方法也用到别的科目上。"),
     };
     static const QStringList primarySteady{
         QStringLiteral("这学期你的学习一次比一次好，老师为你的坚持点赞！"),
