@@ -219,7 +219,7 @@ QString sentence(const Fact& fact, SchoolStage stage, int variant)
     static const QStringList primaryStrong{
         QStringLiteral("%1是你的拿手科目，老师希望你继续保持！"),
         QStringLiteral("你的%1学得又认真又扎实，真棒！"),
-        QStringLiteral("老师知道，%1是你最喜欢的一门课，你学得可好了！"),
+        QStringLiteral("%1是你学得特别好的一门课，老师为你高兴！"),
     };
     static const QStringList strong{
         QStringLiteral("%1一直是你的强项，希望你保持这份优势，也把这股钻劲带到其他学科。"),
