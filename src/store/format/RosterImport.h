@@ -56,7 +56,7 @@ Result fromTable(const Table& table);
 Table csvTable(QStringView text, QChar separator);
 
 Result fromBytes(QByteArrayView bytes, FileKind kind, const QString& fileName);
-// Reads at most kMaxFileBytes; fails with "Cannot open file ..." when the file cannot be read.
+// Reads at most kMaxFileBytes; fails with FileErrors' "无法打开文件…" when the file cannot be read.
 Result fromDevice(QIODevice& device, FileKind kind, const QString& fileName);
 Result fromFile(const QString& path);
 

@@ -276,9 +276,8 @@ TEST_F(OutputDialogTest, fileThatCannotBeCreatedIsReportedWithTheReason)
     outputToFile(path);
     const QStringList shown = Dialogs::takeShownTexts();
     ASSERT_EQ(shown.size(), 2);
-    EXPECT_TRUE(shown[1].startsWith(QStringLiteral("无法写入文件“%1”：").arg(QDir::toNativeSeparators(path))))
-        << shown[1].toStdString();
-    EXPECT_TRUE(shown[1].endsWith(u'.'));
+    EXPECT_EQ(shown[1],
+              QStringLiteral("无法写入文件“%1”：所在的文件夹不存在。").arg(QDir::toNativeSeparators(path)));
     EXPECT_FALSE(QFile::exists(path));
 }
 
