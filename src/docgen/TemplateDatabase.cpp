@@ -1,6 +1,7 @@
 #include "docgen/TemplateDatabase.h"
 
 #include "store/VelmoraError.h"
+#include "store/folder/FileErrors.h"
 
 #include <QDir>
 #include <QFile>
@@ -8,6 +9,7 @@
 
 #include <sqlite3.h>
 
+#include <cerrno>
 #include <memory>
 
 namespace {
@@ -65,7 +67,7 @@ void TemplateDatabase::lockForThisProcess()
                                           "Velmora），现在不能打开。请关闭那个程序后再生成文案")
                                .arg(QDir::toNativeSeparators(m_path)));
     case ExclusiveFileLock::Result::Failed:
-        fail(reason);
+        fail(FileErrors::reason(m_path, FileErrors::Access::Read, reason));
     }
 }
 
@@ -82,7 +84,22 @@ void TemplateDatabase::fail(const QString& what) const
 
 void TemplateDatabase::failWithDatabaseMessage() const
 {
-    fail(QString::fromUtf8(sqlite3_errmsg(m_connection.get())));
+    // SQLite words its errors in English: the teacher is told the cause in Chinese.
+    const QString message = QString::fromUtf8(sqlite3_errmsg(m_connection.get()));
+    switch (sqlite3_errcode(m_connection.get()) & 0xFF) {
+    case SQLITE_NOTADB:
+    case SQLITE_CORRUPT:
+        fail(QStringLiteral("文件不是文案模板库，或已经损坏"));
+    case SQLITE_ERROR:
+        fail(QStringLiteral("文件里没有 Velmora 的文案模板"));
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        fail(QStringLiteral("文件正被其他程序使用"));
+    case SQLITE_IOERR:
+        fail(FileErrors::reason(m_path, FileErrors::Access::Read, message, EIO));
+    default:
+        fail(FileErrors::reason(m_path, FileErrors::Access::Read, message));
+    }
 }
 
 QList<WorkDocument::Template> TemplateDatabase::select(const QString& kind) const

@@ -292,9 +292,10 @@ private:
     QHash<PangoFont*, QRawFont> m_rawFonts;
 };
 
-void drawPages(const CommentSheet& sheet, const StripPrint& print, Canvas& canvas)
+void drawPages(const CommentSheet& sheet, const StripPrint& print, Canvas& canvas, const QPageRanges& pages)
 {
-    StripPages::draw(sheet, print, Typesetter(print), canvas);
+    ChosenPages chosen(canvas, pages);
+    StripPages::draw(sheet, print, Typesetter(print), chosen);
 }
 
 cairo_status_t appendTo(void* bytes, const unsigned char* data, unsigned int length)
@@ -313,10 +314,10 @@ PrintLayout::Fitting fit(const CommentSheet& sheet, const PrintLayout& layout, c
     return StripPages::fit(sheet, layout, Typesetter(print));
 }
 
-QByteArray pdf(const CommentSheet& sheet, const StripPrint& print)
+QByteArray pdf(const CommentSheet& sheet, const StripPrint& print, const PageChoice& choice)
 {
     QByteArray bytes;
-    const QSizeF paper = print.layout.paperSize() * kPointsPerMm;
+    const QSizeF paper = (choice.paper.isEmpty() ? print.layout.paperSize() : choice.paper) * kPointsPerMm;
     {
         Surface surface(cairo_pdf_surface_create_for_stream(appendTo, &bytes, paper.width(), paper.height()));
         cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_TITLE, "学生评语");
@@ -324,7 +325,7 @@ QByteArray pdf(const CommentSheet& sheet, const StripPrint& print)
         {
             Cairo cairo(cairo_create(surface.get()));
             PdfCanvas canvas(cairo.get());
-            drawPages(sheet, print, canvas);
+            drawPages(sheet, print, canvas, choice.pages);
         }
         cairo_surface_finish(surface.get());
         if (const cairo_status_t status = cairo_surface_status(surface.get()); status != CAIRO_STATUS_SUCCESS)
@@ -333,14 +334,15 @@ QByteArray pdf(const CommentSheet& sheet, const StripPrint& print)
     return bytes;
 }
 
-void print(const CommentSheet& sheet, const StripPrint& print, QPagedPaintDevice& device)
+void print(const CommentSheet& sheet, const StripPrint& print, QPagedPaintDevice& device,
+           const QPageRanges& pages)
 {
     QPainter painter;
     if (!painter.begin(&device))
         throw VelmoraError(QStringLiteral("无法开始打印。"));
     painter.setRenderHint(QPainter::Antialiasing);
     PainterCanvas canvas(device, painter);
-    drawPages(sheet, print, canvas);
+    drawPages(sheet, print, canvas, pages);
 }
 
 } // namespace HandbookStrips

@@ -4,10 +4,13 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QPageRanges>
+#include <QSizeF>
 #include <QStringList>
 
 class QPageLayout;
 class QPagedPaintDevice;
+class QPrinter;
 struct CommentSheet;
 
 // What the handbook strips are printed with.
@@ -29,13 +32,27 @@ namespace HandbookStrips {
 // Which strips fit their boxes, measured as they are drawn.
 PrintLayout::Fitting fit(const CommentSheet& sheet, const PrintLayout& layout, const QStringList& families);
 
+// What the print dialog chose: the paper the pages go on and which of them go out.
+struct PageChoice
+{
+    QSizeF paper;      // millimetres, as turned; empty: the layout's paper, upright
+    QPageRanges pages; // numbered from 1; empty: every page
+};
+
 // Throws VelmoraError when the PDF cannot be made.
-QByteArray pdf(const CommentSheet& sheet, const StripPrint& print);
+QByteArray pdf(const CommentSheet& sheet, const StripPrint& print, const PageChoice& choice = {});
 
 // The printer's page for the layout: its paper, drawn on from the paper's corner.
 QPageLayout pageLayout(const PrintLayout& layout);
-// Draws the pages on a device whose page is `pageLayout` and whose origin is the paper's corner (a
-// printer in full-page mode).
-void print(const CommentSheet& sheet, const StripPrint& print, QPagedPaintDevice& device);
+// Draws the pages (all, or those in `pages`) on a device whose page is `pageLayout` and whose origin is
+// the paper's corner (a printer in full-page mode).
+void print(const CommentSheet& sheet, const StripPrint& print, QPagedPaintDevice& device,
+           const QPageRanges& pages = {});
+
+// Sends the strips where the print dialog sent them: a printer (or the preview) gets the pages drawn;
+// Qt's print-to-file, a PDF file, gets the very PDF that "输出文件" writes, on the dialog's paper and
+// with its pages, so that its text copies out as the comments' own (Qt's PDF writer would give a
+// look-alike radical for a character sharing its glyph, and drop a character beyond 16 bits).
+void printOn(QPrinter& printer, const CommentSheet& sheet, const StripPrint& print);
 
 } // namespace HandbookStrips

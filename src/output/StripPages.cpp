@@ -1,7 +1,11 @@
 #include "output/StripPages.h"
 
+#include "store/folder/AtomicFile.h"
+
 #include <QPageLayout>
+#include <QPaintEngine>
 #include <QPainter>
+#include <QPrinter>
 
 namespace StripPages {
 
@@ -26,6 +30,25 @@ QPageLayout pageLayout(const PrintLayout& layout)
     const QSizeF paper = layout.paperSize();
     return QPageLayout(QPageSize(paper, QPageSize::Millimeter, PrintLayout::paperName(layout.paper)),
                        QPageLayout::Portrait, QMarginsF(), QPageLayout::Millimeter);
+}
+
+void printOn(QPrinter& printer, const CommentSheet& sheet, const StripPrint& print)
+{
+    // The preview draws on an engine of its own, and shows every page.
+    if (printer.paintEngine()->type() == QPaintEngine::Picture) {
+        HandbookStrips::print(sheet, print, printer);
+        return;
+    }
+    const QPageRanges pages =
+        printer.printRange() == QPrinter::PageRange ? printer.pageRanges() : QPageRanges();
+    if (printer.outputFormat() != QPrinter::PdfFormat || printer.outputFileName().isEmpty()) {
+        HandbookStrips::print(sheet, print, printer, pages);
+        return;
+    }
+    const QString path = printer.outputFileName();
+    const PageChoice choice{printer.pageLayout().fullRect(QPageLayout::Millimeter).size(), pages};
+    AtomicFile::removeLeftovers({path});
+    AtomicFile::save(path, pdf(sheet, print, choice));
 }
 
 } // namespace HandbookStrips

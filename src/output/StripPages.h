@@ -4,6 +4,7 @@
 #include "output/HandbookStrips.h"
 
 #include <QColor>
+#include <QPageRanges>
 #include <QRectF>
 
 class QPainter;
@@ -45,6 +46,45 @@ PrintLayout::Fitting fit(const CommentSheet& sheet, const PrintLayout& layout, c
         return stripTextHeight(setter, sheet, strip, pointSize) / kPointsPerMm;
     });
 }
+
+// A `Canvas` that passes on the drawing of the chosen pages only (numbered from 1; every page when
+// `chosen` is empty), each chosen page after the first on a new sheet.
+template <typename Canvas> class ChosenPages
+{
+public:
+    ChosenPages(Canvas& canvas, const QPageRanges& chosen)
+        : m_canvas(canvas), m_chosen(chosen), m_sheetBegun(isChosen())
+    {
+    }
+
+    void newPage()
+    {
+        ++m_page;
+        if (!isChosen())
+            return;
+        if (m_sheetBegun)
+            m_canvas.newPage();
+        m_sheetBegun = true;
+    }
+    void cuttingLine(const QRectF& box)
+    {
+        if (isChosen())
+            m_canvas.cuttingLine(box);
+    }
+    template <typename Block> void text(Block block, const QPointF& topLeft)
+    {
+        if (isChosen())
+            m_canvas.text(block, topLeft);
+    }
+
+private:
+    bool isChosen() const { return m_chosen.isEmpty() || m_chosen.contains(m_page); }
+
+    Canvas& m_canvas;
+    const QPageRanges& m_chosen;
+    int m_page = 1;
+    bool m_sheetBegun;
+};
 
 // A `Canvas` gives newPage(), cuttingLine(box) and text(block, topLeft).
 template <typename Setter, typename Canvas>

@@ -190,7 +190,7 @@ TEST_F(TemplateDatabaseTest, fileThatIsNoTemplateDatabaseIsRefusedWithTheReason)
     const QString text = m_dir.filePath(QStringLiteral("text.dat"));
     TestSupport::writeFile(text, QByteArray(2048, 'x'));
     EXPECT_EQ(messageOf([&] { TemplateDatabase database(text); }),
-              QStringLiteral("无法读取文案模板库“%1”（file is not a database）").arg(text));
+              QStringLiteral("无法读取文案模板库“%1”（文件不是文案模板库，或已经损坏）").arg(text));
 
     const QString other = m_dir.filePath(QStringLiteral("other.dat"));
     sqlite3* connection = nullptr;
@@ -198,7 +198,7 @@ TEST_F(TemplateDatabaseTest, fileThatIsNoTemplateDatabaseIsRefusedWithTheReason)
     sqlite3_exec(connection, "create table t (x text)", nullptr, nullptr, nullptr);
     sqlite3_close(connection);
     EXPECT_EQ(messageOf([&] { TemplateDatabase database(other); }),
-              QStringLiteral("无法读取文案模板库“%1”（no such table: bzr）").arg(other));
+              QStringLiteral("无法读取文案模板库“%1”（文件里没有 Velmora 的文案模板）").arg(other));
 }
 
 // On a shared PC every account opens the installed, read-only database at the same time.

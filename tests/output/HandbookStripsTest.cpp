@@ -7,10 +7,13 @@
 #include <QFileInfo>
 #include <QPageLayout>
 #include <QPdfWriter>
+#include <QPrinter>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -216,4 +219,72 @@ TEST(HandbookStripsTest, printedPagesLookLikeThePdfPages)
     EXPECT_LT(QFileInfo(printed).size(), 10 * QFileInfo(pdf).size());
     // A page drawn otherwise is told apart: the comparison is not blind.
     EXPECT_GT(TestSupport::differingShare(printedPages[0], filePages[1]), 0.3);
+}
+
+// Qt's print-to-file (a PDF file chosen in the print dialog) gets the PDF that "输出文件" writes, not
+// Qt's: its text copies out as written, with no look-alike radical for 雨力人言月 and 𠀾 kept; the
+// paper turned and the pages chosen in the dialog apply, to paper as well.
+TEST(HandbookStripsTest, printingToAPdfFileWritesThePdfOfTheFileOutput)
+{
+    CommentSheet sheet = classOf45();
+    sheet.students.resize(12);
+    sheet.students[0] = {QStringLiteral("王𠀾"), QStringLiteral("王𠀾：林晓雨力人言，2026年12月。完0。"),
+                         QString()};
+    const PrintLayout layout;
+    const StripPrint strips = stripsWith(layout);
+    QTemporaryDir dir;
+    const auto printTo = [&](const QString& name, const std::function<void(QPrinter&)>& chooseInDialog) {
+        const QString path = dir.filePath(name);
+        // As on a PC without a printer, set up as the output window does, then chosen in the dialog.
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setFullPage(true);
+        printer.setPageLayout(HandbookStrips::pageLayout(layout));
+        chooseInDialog(printer);
+        printer.setOutputFileName(path);
+        HandbookStrips::printOn(printer, sheet, strips);
+        return path;
+    };
+    // Cairo dates the file; the rest is byte for byte the same.
+    const auto undated = [](QByteArray bytes) {
+        static const QRegularExpression date(QStringLiteral("/CreationDate \\([^)]*\\)"));
+        return QString::fromLatin1(bytes).remove(date);
+    };
+
+    const QString printed = printTo(QStringLiteral("打印.pdf"), [](QPrinter&) {});
+    EXPECT_EQ(undated(TestSupport::readFile(printed)), undated(HandbookStrips::pdf(sheet, strips)));
+    const QStringList pages = TestSupport::pdfPages(printed);
+    ASSERT_EQ(pages.size(), 2);
+    EXPECT_TRUE(QString(pages[0])
+                    .remove(QRegularExpression(QStringLiteral("\\s")))
+                    .contains(sheet.students[0].comment))
+        << pages[0].toStdString();
+    EXPECT_FALSE(pages.join(QString()).contains(QRegularExpression(QStringLiteral("[\\x{2E80}-\\x{2FDF}]"))));
+
+    const QString chosen = printTo(QStringLiteral("第二页.pdf"), [](QPrinter& printer) {
+        printer.setPageOrientation(QPageLayout::Landscape);
+        printer.setPrintRange(QPrinter::PageRange);
+        QPageRanges second;
+        second.addPage(2);
+        printer.setPageRanges(second);
+    });
+    const QStringList chosenPages = TestSupport::pdfPages(chosen);
+    ASSERT_EQ(chosenPages.size(), 1);
+    EXPECT_TRUE(chosenPages[0].contains(QStringLiteral("完8。")));
+    EXPECT_FALSE(chosenPages[0].contains(QStringLiteral("完0。")));
+    const QList<TestSupport::GreyPage> turned = TestSupport::pdfGreyPages(chosen, 72);
+    ASSERT_EQ(turned.size(), 1);
+    EXPECT_GT(turned[0].width, turned[0].height);
+
+    // A printer gets only the chosen pages too.
+    const QString onPaper = dir.filePath(QStringLiteral("纸.pdf"));
+    {
+        QPdfWriter printer(onPaper);
+        printer.setPageLayout(HandbookStrips::pageLayout(layout));
+        QPageRanges second;
+        second.addPage(2);
+        HandbookStrips::print(sheet, strips, printer, second);
+    }
+    ASSERT_EQ(TestSupport::pdfPages(onPaper).size(), 1);
+    EXPECT_TRUE(TestSupport::printedPdfPages(onPaper)[0].contains(QStringLiteral("完8。")));
 }

@@ -125,31 +125,36 @@ PrintLayout::Fitting fit(const CommentSheet& sheet, const PrintLayout& layout, c
     return StripPages::fit(sheet, layout, Typesetter(print));
 }
 
-QByteArray pdf(const CommentSheet& sheet, const StripPrint& print)
+QByteArray pdf(const CommentSheet& sheet, const StripPrint& print, const PageChoice& choice)
 {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     {
         QPdfWriter writer(&buffer);
-        writer.setPageLayout(pageLayout(print.layout));
+        writer.setPageLayout(choice.paper.isEmpty()
+                                 ? pageLayout(print.layout)
+                                 : QPageLayout(QPageSize(choice.paper, QPageSize::Millimeter),
+                                               QPageLayout::Portrait, QMarginsF(), QPageLayout::Millimeter));
         writer.setTitle(QStringLiteral("学生评语"));
         writer.setCreator(QStringLiteral("Velmora"));
-        HandbookStrips::print(sheet, print, writer);
+        HandbookStrips::print(sheet, print, writer, choice.pages);
     }
     if (bytes.isEmpty())
         throw VelmoraError(QStringLiteral("无法生成 PDF 文件。"));
     return bytes;
 }
 
-void print(const CommentSheet& sheet, const StripPrint& print, QPagedPaintDevice& device)
+void print(const CommentSheet& sheet, const StripPrint& print, QPagedPaintDevice& device,
+           const QPageRanges& pages)
 {
     QPainter painter;
     if (!painter.begin(&device))
         throw VelmoraError(QStringLiteral("无法开始打印。"));
     painter.setRenderHint(QPainter::Antialiasing);
     PainterCanvas canvas(device, painter);
-    StripPages::draw(sheet, print, Typesetter(print), canvas);
+    ChosenPages chosen(canvas, pages);
+    StripPages::draw(sheet, print, Typesetter(print), chosen);
 }
 
 } // namespace HandbookStrips

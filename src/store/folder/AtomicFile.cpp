@@ -2,6 +2,7 @@
 
 #include "platform/DiskSync.h"
 #include "store/VelmoraError.h"
+#include "store/folder/FileErrors.h"
 
 #include <QDir>
 #include <QFile>
@@ -9,7 +10,6 @@
 #include <QHash>
 #include <QRandomGenerator>
 #include <QSet>
-#include <QStorageInfo>
 
 #include <cerrno>
 #include <filesystem>
@@ -101,26 +101,11 @@ QString refusalOf(const QFileInfo& info)
 {
     if (!info.exists() || (info.isFile() && info.isWritable()))
         return {};
-    return info.isFile() ? AtomicFile::kReadOnlyReason : AtomicFile::kFolderReason;
+    return info.isFile() ? FileErrors::kReadOnlyReason : FileErrors::kFolderReason;
 }
 
-} // namespace
-
-namespace AtomicFile {
-
-void throwWriteError(const QString& path, const QString& reason, int failure, qint64 size)
-{
-    const QFileInfo info(path);
-    const QStorageInfo storage(info.absolutePath());
-    if (failure == ENOSPC || (storage.isValid() && storage.bytesAvailable() < size)) {
-        throw VelmoraError(
-            QStringLiteral("磁盘空间不足：文件夹“%1”放不下“%2”。请腾出空间或换一个文件夹后再试")
-                .arg(QDir::toNativeSeparators(info.absolutePath()), info.fileName()));
-    }
-    throw VelmoraError(QStringLiteral("无法写入文件“%1”：%2").arg(QDir::toNativeSeparators(path), reason));
-}
-
-bool replace(const QString& path, QByteArrayView data, QString* error)
+// `replace` with the system's reason.
+bool replaceFile(const QString& path, QByteArrayView data, QString* error)
 {
     // A rename would happily replace a read-only file, so the file's own permission is asked first.
     const QFileInfo info(path);
@@ -143,6 +128,19 @@ bool replace(const QString& path, QByteArrayView data, QString* error)
         return false;
     }
     return commit(copy, info, error);
+}
+
+} // namespace
+
+namespace AtomicFile {
+
+bool replace(const QString& path, QByteArrayView data, QString* error)
+{
+    errno = 0;
+    if (replaceFile(path, data, error))
+        return true;
+    *error = FileErrors::reason(path, FileErrors::Access::Write, *error, errno);
+    return false;
 }
 
 void removeLeftovers(const QStringList& paths)
@@ -169,8 +167,8 @@ void save(const QString& path, QByteArrayView data)
 {
     QString reason;
     errno = 0;
-    if (!replace(path, data, &reason))
-        throwWriteError(path, reason, errno, data.size());
+    if (!replaceFile(path, data, &reason))
+        FileErrors::throwWriteError(path, reason, errno, data.size());
 }
 
 void saveWrittenBy(const QString& path, const std::function<void(const QString& temporaryPath)>& write)
@@ -186,13 +184,13 @@ void saveWrittenBy(const QString& path, const std::function<void(const QString& 
             try {
                 write(copy.file().fileName());
             } catch (const VelmoraError& error) {
-                throwWriteError(path, error.message(), errno);
+                FileErrors::throwWriteError(path, error.message(), errno);
             }
             if (commit(copy, info, &reason))
                 return;
         }
     }
-    throwWriteError(path, reason, errno);
+    FileErrors::throwWriteError(path, reason, errno);
 }
 
 } // namespace AtomicFile

@@ -12,26 +12,17 @@ namespace AtomicFile {
 // the old file or the new one whole: the data goes to a temporary file beside it, is flushed to disk,
 // renamed over the old one, and the folder is flushed too. A file that exists but may not be written
 // is left alone. Only when the folder refuses the temporary file while the file itself may be
-// written is the file rewritten in place. Returns false with the system's reason in `error` when the
-// file could not be replaced.
+// written is the file rewritten in place. Returns false with the reason in the teacher's words
+// (FileErrors) in `error` when the file could not be replaced.
 bool replace(const QString& path, QByteArrayView data, QString* error);
-// The same, throwing the teacher's message (`throwWriteError`) when the file could not be replaced.
+// The same, throwing the teacher's message (FileErrors::throwWriteError) when the file could not be
+// replaced.
 void save(const QString& path, QByteArrayView data);
 // The same for a file that a library writes by name: `write` fills the temporary copy beside `path`
 // (so it needs room on the target's disk only), then the copy replaces the file. What `write`
 // throws (a VelmoraError with the reason, errno telling the system's) is reported like a failed
 // write, and the copy is removed; a copy a kill left behind is a leftover.
 void saveWrittenBy(const QString& path, const std::function<void(const QString& temporaryPath)>& write);
-
-// Our own reasons for not replacing a file, in the teacher's words like the system's.
-inline const QString kReadOnlyReason = QStringLiteral("文件是只读的");
-inline const QString kFolderReason = QStringLiteral("同名的是一个文件夹，不是文件");
-
-// Every failed write of a file reaches the teacher as "无法写入文件“<path>”：<reason>"; a full disk
-// (`failure` is ENOSPC, or the disk has less room than `size` bytes) as "磁盘空间不足" with the
-// folder, so the teacher knows what to free or where else to go.
-[[noreturn]] void throwWriteError(const QString& path, const QString& reason, int failure = 0,
-                                  qint64 size = 0);
 
 // Removes the temporary copies ("<name>.velmora-XXXXXX") that a write killed before its rename left beside
 // each file. Call only while no other process may be writing them.

@@ -4,6 +4,7 @@
 #include "platform/FolderAccess.h"
 #include "store/VelmoraError.h"
 #include "store/folder/AtomicFile.h"
+#include "store/folder/FileErrors.h"
 #include "store/format/WholeFile.h"
 #include "store/library/Category.h"
 #include "store/record/RecordFile.h"
@@ -14,7 +15,6 @@
 #include <QStandardPaths>
 
 #include <cerrno>
-#include <cstring>
 
 namespace {
 
@@ -79,7 +79,7 @@ void DataLocation::fillDataDir() const
     };
     if (!QDir().mkpath(m_dataDir)) {
         const int error = errno;
-        fail(QString::fromLocal8Bit(std::strerror(error)));
+        fail(FileErrors::reasonOf(error));
     }
     const QDir shipped(m_shippedDir);
     const QDir data(m_dataDir);

@@ -2,6 +2,8 @@
 
 #include "store/VelmoraError.h"
 #include "store/folder/AtomicFile.h"
+#include "store/folder/FileErrors.h"
+#include "store/format/WholeFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -88,8 +90,8 @@ void run(const QString& folder, const QList<FileWrite>& writes)
     for (const FileWrite& write : writes) {
         const QFileInfo info(write.path);
         if (info.exists() && (!info.isFile() || !info.isWritable()))
-            AtomicFile::throwWriteError(write.path, info.isFile() ? AtomicFile::kReadOnlyReason
-                                                                  : AtomicFile::kFolderReason);
+            FileErrors::throwWriteError(write.path, info.isFile() ? FileErrors::kReadOnlyReason
+                                                                  : FileErrors::kFolderReason);
     }
     step(0);
     AtomicFile::save(journalPath, journal(directory, writes));
@@ -101,17 +103,17 @@ bool finish(const QString& folder)
 {
     const QDir directory(folder);
     const QString journalPath = directory.filePath(kFileName);
-    QFile file(journalPath);
-    if (!file.exists())
+    if (!QFileInfo::exists(journalPath))
         return false;
     const auto unfinished = [&](const QString& reason) {
         return VelmoraError(QStringLiteral("上次没有写完的修改（“%1”）现在也无法写完：%2")
                                 .arg(QDir::toNativeSeparators(journalPath), reason));
     };
-    if (!file.open(QIODevice::ReadOnly))
-        throw unfinished(file.errorString());
-    const std::optional<QList<FileWrite>> writes = parse(directory, file.readAll());
-    file.close();
+    QString reason;
+    const std::optional<QByteArray> bytes = WholeFile::tryRead(journalPath, &reason);
+    if (!bytes)
+        throw unfinished(reason);
+    const std::optional<QList<FileWrite>> writes = parse(directory, *bytes);
     // A journal only ever takes its place whole; one that does not read as such is not ours to replay.
     if (writes) {
         try {

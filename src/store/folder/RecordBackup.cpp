@@ -67,14 +67,12 @@ QString nextPath(const QString& directory, const QDateTime& now)
 
 QString make(const QString& recordPath, const QString& directory, const QDateTime& now)
 {
-    QFile record(recordPath);
-    if (!record.exists())
+    if (!QFile::exists(recordPath))
         return {};
-    if (!record.open(QIODevice::ReadOnly))
-        fail(recordPath, directory, record.errorString());
-    const QByteArray bytes = record.readAll();
-    if (record.error() != QFileDevice::NoError)
-        fail(recordPath, directory, record.errorString());
+    QString reason;
+    const std::optional<QByteArray> bytes = WholeFile::tryRead(recordPath, &reason);
+    if (!bytes)
+        fail(recordPath, directory, reason);
 
     const QDir backupDir(directory);
     if (!backupDir.mkpath(QStringLiteral(".")))
@@ -82,8 +80,7 @@ QString make(const QString& recordPath, const QString& directory, const QDateTim
 
     const QList<Backup> backups = existingBackups(backupDir);
     const QString path = nextPath(directory, now);
-    QString reason;
-    if (!AtomicFile::replace(path, bytes, &reason))
+    if (!AtomicFile::replace(path, *bytes, &reason))
         fail(recordPath, directory, reason);
 
     // The new backup stays even when the clock was set back and older names look newer.

@@ -1,17 +1,18 @@
 #include "store/format/RosterImport.h"
 
 #include "store/VelmoraError.h"
+#include "store/folder/FileErrors.h"
 #include "store/format/TextCodec.h"
 #include "store/format/XlsxSheet.h"
 #include "store/record/NameList.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QIODevice>
 
 #include <algorithm>
+#include <cerrno>
 #include <optional>
 
 namespace RosterImport {
@@ -312,12 +313,10 @@ Result fromDevice(QIODevice& device, FileKind kind, const QString& fileName)
 Result fromFile(const QString& path)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || QFileInfo(path).isDir()) {
-        throw VelmoraError(QStringLiteral("Cannot open file \"%1\". %2")
-                               .arg(QDir::toNativeSeparators(path), QFileInfo(path).isDir()
-                                                                        ? QStringLiteral("Is a directory")
-                                                                        : file.errorString()));
-    }
+    errno = 0;
+    // A folder opens for reading; it holds no names.
+    if (QFileInfo(path).isDir() || !file.open(QIODevice::ReadOnly))
+        FileErrors::throwReadError(path, file.errorString(), errno);
     return fromDevice(file, fileKindOf(path), QFileInfo(path).fileName());
 }
 

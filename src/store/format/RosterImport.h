@@ -60,7 +60,7 @@ Table csvTable(QStringView text, QChar separator);
 Table tableFromBytes(QByteArrayView bytes, FileKind kind);
 
 Result fromBytes(QByteArrayView bytes, FileKind kind, const QString& fileName);
-// Reads at most kMaxFileBytes; fails with "Cannot open file ..." when the file cannot be read.
+// Reads at most kMaxFileBytes; fails with FileErrors' "无法打开文件…" when the file cannot be read.
 Result fromDevice(QIODevice& device, FileKind kind, const QString& fileName);
 Result fromFile(const QString& path);
 

@@ -1,9 +1,10 @@
 #include "store/format/WholeFile.h"
 
-#include "store/VelmoraError.h"
+#include "store/folder/FileErrors.h"
 
-#include <QDir>
 #include <QFile>
+
+#include <cerrno>
 
 namespace WholeFile {
 
@@ -11,10 +12,11 @@ std::optional<QByteArray> tryRead(const QString& path, QString* reason)
 {
     QFile file(path);
     QByteArray bytes;
+    errno = 0;
     if (file.open(QIODevice::ReadOnly))
         bytes = file.readAll();
     if (file.error() != QFileDevice::NoError) {
-        *reason = file.errorString();
+        *reason = FileErrors::reason(path, FileErrors::Access::Read, file.errorString(), errno);
         return std::nullopt;
     }
     return bytes;
@@ -24,10 +26,8 @@ QByteArray read(const QString& path)
 {
     QString reason;
     std::optional<QByteArray> bytes = tryRead(path, &reason);
-    if (!bytes) {
-        throw VelmoraError(
-            QStringLiteral("Cannot open file \"%1\". %2").arg(QDir::toNativeSeparators(path), reason));
-    }
+    if (!bytes)
+        FileErrors::throwReadError(path, reason);
     return std::move(*bytes);
 }
 

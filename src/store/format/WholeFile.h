@@ -8,9 +8,9 @@
 // Reading a file whole, the counterpart of AtomicFile's writing.
 namespace WholeFile {
 
-// Nothing, with the system's reason, when the file cannot be opened or read.
+// Nothing, with the reason in the teacher's words (FileErrors), when the file cannot be opened or read.
 std::optional<QByteArray> tryRead(const QString& path, QString* reason);
-// Fails with "Cannot open file "<path>". <reason>".
+// Fails with FileErrors' "无法打开文件“<path>”：<reason>".
 QByteArray read(const QString& path);
 
 } // namespace WholeFile

@@ -40,7 +40,7 @@ public:
     QString filePath(Category category) const;
 
     // Empties all lists, then reads every file in category order. Returns the error message of each
-    // file that could not be opened ("Cannot open file ..."); the others still load.
+    // file that could not be opened ("无法打开文件…"); the others still load.
     QStringList loadAll();
     // Writes every loaded list that differs from its file (after edits, which are stored at once, only
     // a file in another encoding does), in category order; throws AtomicFile's write error at the first

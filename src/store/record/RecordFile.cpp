@@ -2,6 +2,8 @@
 
 #include "store/VelmoraError.h"
 #include "store/folder/AtomicFile.h"
+#include "store/folder/FileErrors.h"
+#include "store/format/WholeFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -40,19 +42,16 @@ RecordFile::Contents RecordFile::readFromDisk() const
     if (!contents.exists)
         return contents;
     if (info.isDir()) {
-        contents.problem = AtomicFile::kFolderReason;
+        contents.problem = FileErrors::kFolderReason;
         return contents;
     }
-    QFile file(m_path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        contents.problem = file.errorString();
+    QString reason;
+    std::optional<QByteArray> bytes = WholeFile::tryRead(m_path, &reason);
+    if (!bytes) {
+        contents.problem = reason;
         return contents;
     }
-    contents.bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        contents.problem = file.errorString();
-        return contents;
-    }
+    contents.bytes = std::move(*bytes);
     if (contents.bytes == *m_ownFormBytes) {
         contents.document = IniDocument(contents.bytes);
         return contents;
@@ -79,7 +78,7 @@ IniDocument RecordFile::loadForUpdate() const
 {
     Contents contents = readContents();
     if (!contents.problem.isEmpty())
-        AtomicFile::throwWriteError(m_path, contents.problem);
+        FileErrors::throwWriteError(m_path, contents.problem);
     return contents.document.value_or(IniDocument());
 }
 
@@ -104,7 +103,7 @@ void RecordFile::update(const std::function<void(IniDocument&)>& change) const
 {
     const Contents contents = readContents();
     if (!contents.problem.isEmpty())
-        AtomicFile::throwWriteError(m_path, contents.problem);
+        FileErrors::throwWriteError(m_path, contents.problem);
     IniDocument document = contents.document.value_or(IniDocument());
     change(document);
     replaceIfChanged(contents, document);

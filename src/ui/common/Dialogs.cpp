@@ -1,5 +1,7 @@
 #include "ui/common/Dialogs.h"
 
+#include "ui/common/QtTextsInChinese.h"
+
 #include <QApplication>
 #include <QDebug>
 #include <QFileDialog>
@@ -72,11 +74,13 @@ bool Dialogs::installQtTranslations()
                                          QStringLiteral(":/velmora/translations")) ||
                         translator->load(chinese, QStringLiteral("qt"), QStringLiteral("_"),
                                          QLibraryInfo::path(QLibraryInfo::TranslationsPath));
-    if (!loaded) {
+    if (!loaded)
         delete translator;
-        return false;
-    }
-    return QCoreApplication::installTranslator(translator);
+    else
+        QCoreApplication::installTranslator(translator);
+    // Asked before Qt's, for the few texts Qt's leaves English.
+    QCoreApplication::installTranslator(new QtTextsInChinese(qApp));
+    return loaded;
 }
 
 void Dialogs::message(QWidget* parent, const QString& title, const QString& text, Icon icon)

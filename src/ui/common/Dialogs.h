@@ -22,7 +22,8 @@ public:
     };
 
     // Qt's own dialogs (file dialogs, print dialogs, the overwrite question) in Simplified Chinese, from
-    // the translations the system installed. Returns false when they are missing; Qt then speaks English.
+    // the translations the system installed and our own for the few texts they leave English. Returns
+    // false when the system's are missing; Qt then speaks English.
     static bool installQtTranslations();
 
     // The session is ending (SIGTERM) or the program is: the box on screen closes and every later box

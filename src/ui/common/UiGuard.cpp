@@ -37,7 +37,9 @@ bool run(QWidget* parent, const std::function<void()>& operation)
         showError(parent,
                   QStringLiteral("内存不足，这一步没有完成。请关闭其他程序后再试，或换一个较小的文件"));
     } catch (const std::exception& error) {
-        showError(parent, QString::fromLocal8Bit(error.what()));
+        // No failure we know of ends here; the library's own words stay for whoever looks into it.
+        showError(parent, QStringLiteral("程序出了意外的错误，这一步没有完成（%1）")
+                              .arg(QString::fromLocal8Bit(error.what())));
     }
     return false;
 }

@@ -290,7 +290,7 @@ void OutputDialog::outputToPrinter()
     printer.setFullPage(true);
     printer.setPageLayout(HandbookStrips::pageLayout(strips->layout));
     Dialogs::printPreview(this, printer, [this, &sheet, &strips](QPrinter* target) {
-        UiGuard::run(this, [&] { HandbookStrips::print(*sheet, *strips, *target); });
+        UiGuard::run(this, [&] { HandbookStrips::printOn(*target, *sheet, *strips); });
     });
 }
 

@@ -1,15 +1,11 @@
 #include "store/folder/AtomicFile.h"
 
-#include "store/VelmoraError.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
-
-#include <cerrno>
-#include <limits>
 
 TEST(AtomicFile, leftoversOfKilledWritesGoAndTheTeachersOwnCopiesStay)
 {
@@ -46,33 +42,4 @@ TEST(AtomicFile, replacementKeepsThePermissionsOfTheOldFile)
     ASSERT_TRUE(AtomicFile::replace(path, "new", &error)) << error.toStdString();
     EXPECT_EQ(TestSupport::readFile(path), "new");
     EXPECT_EQ(QFile::permissions(path), permissions);
-}
-
-TEST(AtomicFile, writeErrorsNameTheFileAndAFullDiskItsFolder)
-{
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("dezod.ini"));
-    const QString folder = QDir::toNativeSeparators(dir.path());
-    const struct
-    {
-        int failure;
-        qint64 size;
-        QString message;
-    } cases[] = {
-        {EACCES, 10, QStringLiteral("无法写入文件“%1”：拒绝访问").arg(QDir::toNativeSeparators(path))},
-        {ENOSPC, 10,
-         QStringLiteral("磁盘空间不足：文件夹“%1”放不下“dezod.ini”。请腾出空间或换一个文件夹后再试")
-             .arg(folder)},
-        // The system may not say ENOSPC (a buffered write, a network folder); the free room does.
-        {0, std::numeric_limits<qint64>::max(),
-         QStringLiteral("磁盘空间不足：文件夹“%1”放不下“dezod.ini”。请腾出空间或换一个文件夹后再试")
-             .arg(folder)},
-    };
-    for (const auto& c : cases) {
-        try {
-            AtomicFile::throwWriteError(path, QStringLiteral("拒绝访问"), c.failure, c.size);
-        } catch (const VelmoraError& error) {
-            EXPECT_EQ(error.message(), c.message);
-        }
-    }
 }

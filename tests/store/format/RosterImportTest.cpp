@@ -180,17 +180,17 @@ TEST(RosterImport, aLargeFileIsRefusedAfterReadingNoMoreThanTheLimit)
     EXPECT_EQ(device.pos(), RosterImport::kMaxFileBytes + 1);
 }
 
-TEST(RosterImport, anUnreadableFileSaysWhy)
+TEST(RosterImport, anUnreadableFileSaysWhyInChinese)
 {
     QTemporaryDir dir;
-    for (const QString& unreadable : {dir.filePath(QStringLiteral("missing.txt")), dir.path()}) {
+    const QString missing = dir.filePath(QStringLiteral("missing.txt"));
+    for (const auto& [path, reason] : {std::pair{missing, QStringLiteral("文件不存在")},
+                                       std::pair{dir.path(), QStringLiteral("这是一个文件夹，不是文件")}}) {
         try {
-            RosterImport::fromFile(unreadable);
-            ADD_FAILURE() << "no error for " << unreadable.toStdString();
+            RosterImport::fromFile(path);
+            ADD_FAILURE() << "no error for " << path.toStdString();
         } catch (const VelmoraError& error) {
-            const QString start = QStringLiteral("Cannot open file \"%1\". ").arg(unreadable);
-            EXPECT_TRUE(error.message().startsWith(start)) << error.message().toStdString();
-            EXPECT_GT(error.message().size(), start.size()) << "the system's reason follows";
+            EXPECT_EQ(error.message(), QStringLiteral("无法打开文件“%1”：%2").arg(path, reason));
         }
     }
 }

@@ -76,9 +76,8 @@ TEST_F(CommentLibrariesTest, unreadableLibraryIsReportedLoadsTheRestAndKeepsItsF
     ASSERT_TRUE(QDir(dir.path()).mkdir(categoryInfo(Category::Speaking).fileName));
     const QStringList errors = libraries.loadAll();
     ASSERT_EQ(errors.size(), 1);
-    EXPECT_TRUE(
-        errors[0].startsWith(QStringLiteral("Cannot open file \"%1\". ").arg(path(Category::Speaking))))
-        << errors[0].toStdString();
+    EXPECT_EQ(errors[0],
+              QStringLiteral("无法打开文件“%1”：这是一个文件夹，不是文件").arg(path(Category::Speaking)));
     EXPECT_FALSE(libraries.isLoaded(Category::Speaking));
     EXPECT_EQ(libraries.count(Category::Homework), 3) << "the libraries after it still load";
 

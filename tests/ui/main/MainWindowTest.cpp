@@ -364,7 +364,7 @@ TEST_F(MainWindowTest, libraryThatFailsToLoadIsReportedAndItsFileSurvivesShutDow
     start();
     const QStringList shown = Dialogs::takeShownTexts();
     ASSERT_EQ(shown.size(), 2);
-    EXPECT_TRUE(shown[0].startsWith(QStringLiteral("Cannot open file \"%1\". ").arg(speaking)));
+    EXPECT_EQ(shown[0], QStringLiteral("无法打开文件“%1”：这是一个文件夹，不是文件。").arg(speaking));
     EXPECT_TRUE(shown[1].startsWith(
         QStringLiteral("评语库“发言”（文件 faya.dat）只有 0 行，自动生成需要至少 100 行。")))
         << "and composition cannot use it";

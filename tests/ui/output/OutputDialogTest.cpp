@@ -276,36 +276,38 @@ TEST_F(OutputDialogTest, fileThatCannotBeCreatedIsReportedWithTheReason)
     outputToFile(path);
     const QStringList shown = Dialogs::takeShownTexts();
     ASSERT_EQ(shown.size(), 2);
-    EXPECT_TRUE(shown[1].startsWith(QStringLiteral("无法写入文件“%1”：").arg(QDir::toNativeSeparators(path))))
-        << shown[1].toStdString();
-    EXPECT_TRUE(shown[1].endsWith(u'.'));
+    EXPECT_EQ(shown[1],
+              QStringLiteral("无法写入文件“%1”：所在的文件夹不存在。").arg(QDir::toNativeSeparators(path)));
     EXPECT_FALSE(QFile::exists(path));
 }
 
-// Printing goes through the print preview (here printing to a PDF file) and draws the strips of the
-// chosen students only, as the PDF file of "输出文件" holds them.
-TEST_F(OutputDialogTest, printedStripsOfTheChosenLookLikeThePdfFile)
+// Printing goes through the print preview; printed to a PDF file (Qt's print-to-file, as on a PC
+// without a printer), the strips of the chosen students are the very PDF "输出文件" writes, whose text
+// copies out as written.
+TEST_F(OutputDialogTest, printingToAPdfFileWritesThePdfOfTheFileOutput)
 {
     openDialog();
     clickRow(0);
-    clickRow(2, Qt::ControlModifier);
+    clickRow(1, Qt::ControlModifier);
     clickRow(3, Qt::ControlModifier);
     const QString printed = filePath(QStringLiteral("打印.pdf"));
     Dialogs::setNextAnswer(printed); // the print preview prints to this file instead
     click("btn3");
     outputToFile(filePath(QStringLiteral("评语.pdf")), OutputFormat::Pdf);
 
-    QString inFile;
-    for (const TestSupport::PdfWord& word : TestSupport::pdfWords(filePath(QStringLiteral("评语.pdf"))))
-        inFile += word.text;
-    EXPECT_EQ(inFile, QStringLiteral("张三：上课认真。作业按时完成。赵六：孙七：积极发言。班主任：王老师") +
-                          control<QLineEdit>("suiEdit2")->text());
-    const QList<TestSupport::GreyPage> printedPages = TestSupport::pdfGreyPages(printed, 100);
-    const QList<TestSupport::GreyPage> filePages =
-        TestSupport::pdfGreyPages(filePath(QStringLiteral("评语.pdf")), 100);
-    ASSERT_EQ(printedPages.size(), 1);
-    ASSERT_EQ(filePages.size(), 1);
-    EXPECT_LT(TestSupport::differingShare(printedPages[0], filePages[0]), 0.05);
+    const auto wordsOf = [](const QString& pdf) {
+        QString words;
+        for (const TestSupport::PdfWord& word : TestSupport::pdfWords(pdf))
+            words += word.text;
+        return words;
+    };
+    const QString expected =
+        QStringLiteral("张三：上课认真。作业按时完成。王𠀾：乐于助人。孙七：积极发言。班主任：王老师") +
+        control<QLineEdit>("suiEdit2")->text();
+    EXPECT_EQ(wordsOf(filePath(QStringLiteral("评语.pdf"))), expected);
+    EXPECT_EQ(wordsOf(printed), expected);
+    EXPECT_EQ(TestSupport::pdfFontNames(printed),
+              TestSupport::pdfFontNames(filePath(QStringLiteral("评语.pdf"))));
 }
 
 // The teacher sets the layout once in the output window; it is stored in the record file, shown in

@@ -508,9 +508,8 @@ TEST_F(RosterDialogTest, failuresShowTheirReasonAndChangeNothing)
     importFile(programDir());
     QStringList shown = shownBoxes();
     ASSERT_EQ(shown.size(), 1);
-    EXPECT_TRUE(shown[0].startsWith(
-        QStringLiteral("Cannot open file \"%1\". ").arg(QDir::toNativeSeparators(programDir()))))
-        << shown[0].toStdString();
+    EXPECT_EQ(shown[0], QStringLiteral("无法打开文件“%1”：这是一个文件夹，不是文件。")
+                            .arg(QDir::toNativeSeparators(programDir())));
     EXPECT_EQ(rows(), kTwoRows);
 
     if (!TestSupport::makeImmutable(recordPath(), true))
