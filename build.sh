@@ -14,7 +14,7 @@ esac
 
 packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev
           libsqlite3-dev libgtest-dev libbenchmark-dev fonts-noto-cjk fonts-arphic-ukai e2fsprogs
-          desktop-file-utils appstream libxlsxwriter-dev zlib1g-dev libpango1.0-dev libcairo2-dev poppler-utils unzip
+          desktop-file-utils appstream libxlsxwriter-dev libfreexl-dev zlib1g-dev libpango1.0-dev libcairo2-dev poppler-utils unzip
           qt6-translations-l10n libreoffice-calc libreoffice-writer)
 # dpkg-shlibdeps (dpkg-dev, file) computes the package's dependencies; lintian checks the package.
 [ "${1:-start}" != package ] || packages+=(dpkg-dev file lintian)

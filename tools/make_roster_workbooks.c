@@ -3,6 +3,12 @@
  * Build and run from the repository root:
  *   cc tools/make_roster_workbooks.c -o /tmp/make_roster_workbooks $(pkg-config --cflags --libs xlsxwriter)
  *   /tmp/make_roster_workbooks tests/store/fixtures
+ * The old-format (.xls) fixtures are LibreOffice's conversions of these, as a school's PC makes them,
+ * with formulas recalculated on load (Tools > Options > Calc > Formula > Recalculation: Always):
+ *   soffice --headless --convert-to xls --outdir /tmp/xls tests/store/fixtures/roster-xlsxwriter.xlsx \
+ *     tests/store/fixtures/roster-merged.xlsx tests/store/fixtures/roster-long-numbers.xlsx
+ *   then each /tmp/xls/roster-X.xls is renamed roster-X.xls in tests/store/fixtures (roster-xlsxwriter.xls
+ *   as roster-libreoffice.xls); tests/ui/roster/class-45.xls likewise from class-45.xlsx.
  */
 #include <stdio.h>
 #include <xlsxwriter.h>
@@ -65,6 +71,16 @@ int main(int argc, char** argv)
     worksheet_write_number(sheet, 2, 0, 20230101, NULL);
     worksheet_merge_range(sheet, 2, 1, 3, 1, "王浩", NULL);
     worksheet_write_number(sheet, 3, 0, 20230102, NULL);
+    workbook_close(book);
+
+    /* A 19-digit 学籍号 typed as a number: the spreadsheet keeps only its first 15 digits. */
+    book = open_book(dir, "roster-long-numbers.xlsx");
+    sheet = workbook_add_worksheet(book, NULL);
+    header(sheet);
+    worksheet_write_number(sheet, 2, 0, 1101052010031500123.0, NULL);
+    worksheet_write_string(sheet, 2, 1, "王浩", NULL);
+    worksheet_write_number(sheet, 3, 0, 20230102, NULL);
+    worksheet_write_string(sheet, 3, 1, "李娜", NULL);
     workbook_close(book);
 
     /* A class of 45 as the school's system exports it: 学号, 姓名, 性别, one 王浩 among them. */

@@ -2,12 +2,12 @@
 # Cross-builds Velmora for Windows on Debian 12: a portable zip and an NSIS installer in build-windows/.
 # What takes long (Qt for Windows, the libraries) is built once into the cache folder
 # ($VELMORA_WINDOWS_CACHE, by default ~/.cache/velmora-windows); later runs only rebuild Velmora.
-# Steps can be run alone: cross-build.sh [packages|sources|qt|deps|velmora|all]
+# Steps can be run alone: cross-build.sh [packages|sources|qt|deps|freexl|velmora|all]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 here=$root/packaging/windows
 cache=${VELMORA_WINDOWS_CACHE:-$HOME/.cache/velmora-windows}
-prefix=$cache/prefix     # SQLite, libxlsxwriter for Windows
+prefix=$cache/prefix     # SQLite, libxlsxwriter, FreeXL for Windows
 qt=$cache/qt             # Qt for Windows, installed
 out=$root/build-windows
 toolchain=$here/mingw-toolchain.cmake
@@ -39,7 +39,7 @@ sources() {
   local options=(-o "Dir::Etc::sourcelist=$apt/sources.list" -o "Dir::Etc::sourceparts=$apt"
                  -o "Dir::State::Lists=$apt/lists")
   local package
-  for package in qt6-base sqlite3 libxlsxwriter; do
+  for package in qt6-base sqlite3 libxlsxwriter freexl; do
     if ! compgen -G "$cache/src/${package}_*.dsc" >/dev/null; then
       [ -f "$apt/updated" ] || { apt-get "${options[@]}" update -q && touch "$apt/updated"; }
       (cd "$cache/src" && apt-get "${options[@]}" source --download-only -q "$package")
@@ -94,6 +94,31 @@ sqlite() {
   cp "$build/sqlite3.h" "$prefix/include/"
 }
 
+# FreeXL reads the .xls lists. Its configure wants a libcharset that MinGW lacks, and Debian ships no
+# iconv for MinGW, so its one source file is compiled here against our iconv over Windows' own code-page
+# conversions (packaging/windows/iconv), which FreeXL's pkg-config file then names.
+freexl() {
+  [ -f "$prefix/lib/libfreexl.a" ] && return
+  local source; source=$(source_dir freexl) build=$cache/freexl-build
+  local version; version=$(basename "$source" | cut -d- -f2)
+  mkdir -p "$build" "$prefix/lib/pkgconfig" "$prefix/include"
+  echo "#define VERSION \"$version\"" >"$build/config.h"
+  local cc=(x86_64-w64-mingw32-gcc-posix -O2 -I"$here/iconv" -I"$build" -I"$source/headers")
+  "${cc[@]}" -c "$source/src/freexl.c" -o "$build/freexl.o"
+  "${cc[@]}" -c "$here/iconv/iconv.c" -o "$build/iconv.o"
+  x86_64-w64-mingw32-ar rcs "$prefix/lib/libiconv.a" "$build/iconv.o"
+  x86_64-w64-mingw32-ar rcs "$prefix/lib/libfreexl.a" "$build/freexl.o"
+  cp "$source/headers/freexl.h" "$prefix/include/"
+  cat >"$prefix/lib/pkgconfig/freexl.pc" <<EOF
+prefix=$prefix
+Name: freexl
+Description: reads .xls workbooks
+Version: $version
+Libs: -L\${prefix}/lib -lfreexl -liconv
+Cflags: -I\${prefix}/include
+EOF
+}
+
 cmake_library() {
   local name=$1 marker=$2; shift 2
   [ -f "$prefix/$marker" ] && return
@@ -105,6 +130,7 @@ cmake_library() {
 
 deps() {
   sqlite
+  freexl
   cmake_library libxlsxwriter lib/libxlsxwriter.a -DUSE_STATIC_MSVC_RUNTIME=OFF -DBUILD_TESTS=OFF -DBUILD_EXAMPLES=OFF
 }
 
@@ -126,7 +152,7 @@ velmora() {
 }
 
 case "${1:-all}" in
-  packages|sources|qt|deps|velmora) "$1" ;;
+  packages|sources|qt|deps|freexl|velmora) "$1" ;;
   all) packages; sources; qt; deps; velmora ;;
-  *) echo "usage: $0 [packages|sources|qt|deps|velmora|all]" >&2; exit 2 ;;
+  *) echo "usage: $0 [packages|sources|qt|deps|freexl|velmora|all]" >&2; exit 2 ;;
 esac

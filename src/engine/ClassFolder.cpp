@@ -66,6 +66,11 @@ Students ClassFolder::students() const
                            NameList::split(record.value(RecordFile::kRosterSection, RecordFile::kRosterKey)));
 }
 
+bool ClassFolder::holdsUntouchedSample() const
+{
+    return Roster::isUntouchedSample(m_record.load());
+}
+
 void ClassFolder::storeRoster(const Students& students, const QList<Roster::Rename>& renames)
 {
     ensureWritable();

@@ -44,6 +44,8 @@ public:
 
     // The stored roster with 学号 and 性别.
     Students students() const;
+    // Whether the class is still the sample Velmora ships, with nothing written for it.
+    bool holdsUntouchedSample() const;
 
     // Stores a confirmed roster; a renamed student's comment, 学号, 性别 and notes move to the new name
     // together. Refused (a VelmoraError, nothing written) when the roster cannot be stored or the

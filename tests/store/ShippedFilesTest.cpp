@@ -1,6 +1,7 @@
 #include "store/format/IniDocument.h"
 #include "store/library/CommentLibraries.h"
 #include "store/record/NameList.h"
+#include "store/record/Roster.h"
 
 #include "support/TestSupport.h"
 
@@ -189,4 +190,5 @@ TEST(ShippedFiles, firstStartRecordFileHoldsOnlyASampleClass)
     for (int set = 1; set <= 9; ++set)
         EXPECT_EQ(document.value(u"xs", QString::number(set)), QString());
     EXPECT_EQ(document.value(u"setup", u"teacher"), QString());
+    EXPECT_TRUE(Roster::isUntouchedSample(document)) << "the roster dialog knows the sample class";
 }

@@ -18,6 +18,12 @@ void PrintTo(const QString& text, std::ostream* out)
     *out << '"' << text.toStdString() << '"';
 }
 
+void PrintTo(const Student& student, std::ostream* out)
+{
+    *out << '{' << student.name.toStdString() << ' ' << student.number.toStdString() << ' '
+         << student.gender.toStdString() << '}';
+}
+
 namespace TestSupport {
 
 QByteArray gbk(const QString& text)

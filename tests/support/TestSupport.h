@@ -11,8 +11,11 @@
 
 #include <ostream>
 
+#include "store/record/Student.h"
+
 // Failures show texts as text, not as arrays of UTF-16 code units.
 void PrintTo(const QString& text, std::ostream* out);
+void PrintTo(const Student& student, std::ostream* out);
 
 // Helpers shared by the tests: files in a temporary program directory, GB18030 on both sides.
 namespace TestSupport {

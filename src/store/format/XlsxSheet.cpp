@@ -1,13 +1,13 @@
 #include "store/format/XlsxSheet.h"
 
 #include "store/VelmoraError.h"
+#include "store/format/SheetTable.h"
 #include "store/format/ZipReader.h"
 
 #include <QHash>
 #include <QRegularExpression>
 #include <QXmlStreamReader>
 
-#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -20,17 +20,14 @@ using RosterImport::Table;
 
 // A sheet of a thousand students is well below this; a larger member is no class list (or a zip bomb).
 constexpr qint64 kMaxMemberBytes = 32 * 1024 * 1024;
-// Columns beyond this are no part of a class list; a cell reference past it is ignored.
-constexpr int kMaxColumns = 256;
-// A class list ends long before this row; text further down is no class list.
-constexpr int kMaxRows = 5000;
+using SheetTable::kMaxColumns;
 
 const QString kNotWorkbook = QStringLiteral("不是 Excel 工作簿（.xlsx），或者已经损坏");
 
 // Nothing when the member is missing.
 std::optional<QByteArray> member(const ZipReader& archive, const QString& name)
 {
-    return archive.member(name, kMaxMemberBytes, QStringLiteral("工作表太大，不像班级名单"));
+    return archive.member(name, kMaxMemberBytes, SheetTable::tooLarge());
 }
 
 void throwIfBroken(const QXmlStreamReader& xml)
@@ -167,42 +164,22 @@ std::optional<std::pair<int, int>> cellPosition(QStringView reference)
     return std::pair{column - 1, row - 1};
 }
 
-// A number as a teacher typed it: 20230101, not 2.0230101E7.
-QString numberText(const QString& value)
+// A number cell's text; a value that is no number stays as written.
+void setNumber(Cell& cell, const QString& value)
 {
     bool ok = false;
     const double number = value.toDouble(&ok);
-    if (ok && std::isfinite(number) && number == std::floor(number) && std::fabs(number) < 1e18)
-        return QString::number(static_cast<qint64>(number));
-    return value;
+    const Cell shown = SheetTable::numberCell(ok ? number : std::nan(""), value);
+    cell.text = shown.text;
+    cell.lostDigits = shown.lostDigits;
 }
 
-void setCell(Table& table, int row, int column, Cell cell)
-{
-    if (table.rows.size() <= row)
-        table.rows.resize(row + 1);
-    QList<Cell>& cells = table.rows[row];
-    if (cells.size() <= column)
-        cells.resize(column + 1);
-    cells[column] = std::move(cell);
-}
-
-// Marks the rows a merged range covers; rows past the last a class list may have are no student's.
-// A list holds at most one merged range per row: more is no list, and refused before it costs time.
 void readMergedRange(Table& table, QStringView range, int& ranges)
 {
-    if (++ranges > kMaxRows)
-        throw VelmoraError(QStringLiteral("有超过 %1 处合并的单元格，不像班级名单").arg(kMaxRows));
     const qsizetype colon = range.indexOf(u':');
     const auto first = cellPosition(range.first(colon < 0 ? range.size() : colon));
     const auto last = colon < 0 ? first : cellPosition(range.sliced(colon + 1));
-    if (!first || !last || first->second < 0)
-        return;
-    const int end = std::min(last->second, kMaxRows - 1);
-    if (table.mergedRows.size() <= end)
-        table.mergedRows.resize(end + 1);
-    for (int row = first->second; row <= end; ++row)
-        table.mergedRows[row] = true;
+    SheetTable::markMergedRows(table, first && last ? first->second : -1, last ? last->second : -1, ranges);
 }
 
 } // namespace
@@ -253,17 +230,13 @@ Table read(QByteArrayView bytes)
                     if (type == u"s")
                         cell.text = strings.value(value.toInt());
                     else if (type.isEmpty() || type == u"n")
-                        cell.text = numberText(value);
+                        setNumber(cell, value);
                     else
                         cell.text = value;
                 }
             }
             // Cells that are only formatted hold no text and may lie anywhere.
-            if (cell.text.isEmpty() || row < 0 || column < 0 || column >= kMaxColumns)
-                continue;
-            if (row >= kMaxRows)
-                throw VelmoraError(QStringLiteral("在第 %1 行还有内容，不像班级名单").arg(row + 1));
-            setCell(table, row, column, std::move(cell));
+            SheetTable::setCell(table, row, column, std::move(cell));
         } else if (xml.name() == u"mergeCell") {
             readMergedRange(table, xml.attributes().value(QLatin1StringView("ref")), mergedRanges);
         }

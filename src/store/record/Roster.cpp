@@ -7,6 +7,7 @@
 #include "store/record/NameList.h"
 #include "store/record/RecordFile.h"
 
+#include <QHash>
 #include <QSet>
 
 #include <algorithm>
@@ -152,6 +153,53 @@ QString entryProblem(const QString& entry, const QStringList& others)
     if (isListed(others, entry))
         return QStringLiteral("名单中已经有“%1”，同名的学生需要不同的名称").arg(entry);
     return {};
+}
+
+QList<NumberClash> numberClashes(const Students& listed, const Students& incoming)
+{
+    QHash<QString, QString> holders;
+    for (const Student& student : listed) {
+        if (!student.number.isEmpty())
+            holders.insert(student.number, student.name);
+    }
+    QList<NumberClash> clashes;
+    for (const Student& student : incoming) {
+        if (student.number.isEmpty())
+            continue;
+        const auto holder = holders.constFind(student.number);
+        if (holder == holders.cend())
+            holders.insert(student.number, student.name);
+        else if (!NameList::sameName(*holder, student.name))
+            clashes.append({student, *holder});
+    }
+    return clashes;
+}
+
+const QStringList kSampleNames = {QStringLiteral("林晓雨"), QStringLiteral("陈思远"),
+                                  QStringLiteral("王子涵"), QStringLiteral("赵一诺"),
+                                  QStringLiteral("周可欣"), QStringLiteral("刘浩然")};
+
+bool isUntouchedSample(const IniDocument& record)
+{
+    if (NameList::split(record.value(RecordFile::kRosterSection, RecordFile::kRosterKey)) != kSampleNames)
+        return false;
+    // Showing a student stores the name prefix alone: that is no comment written.
+    const QStringList comments = record.values(RecordFile::kCommentSection, kSampleNames);
+    for (qsizetype i = 0; i < comments.size(); ++i) {
+        if (!RosterImport::trimmed(Comment::body(kSampleNames[i], comments[i])).isEmpty())
+            return false;
+    }
+    for (const QString& section : {RecordFile::kNumberSection, RecordFile::kGenderSection}) {
+        const QStringList values = record.values(section, kSampleNames);
+        if (std::any_of(values.cbegin(), values.cend(),
+                        [](const QString& value) { return !value.isEmpty(); }))
+            return false;
+    }
+    for (int set = 1; set <= 9; ++set) { // the nine student sets
+        if (!record.value(RecordFile::kSetSection, QString::number(set)).isEmpty())
+            return false;
+    }
+    return true;
 }
 
 Students sortedByNumber(Students students)

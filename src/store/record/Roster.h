@@ -46,6 +46,20 @@ Students withDistinctEntries(const QStringList& listed, const Students& incoming
 QStringList entries(const Students& students);
 // Why `entry` cannot name a student of a roster whose other entries are `others`; empty when it can.
 QString entryProblem(const QString& entry, const QStringList& others);
+// The incoming students whose 学号 a listed student of another name already has (or an earlier
+// incoming one), each with that student's name.
+struct NumberClash
+{
+    Student incoming;
+    QString holder;
+};
+QList<NumberClash> numberClashes(const Students& listed, const Students& incoming);
+
+// The class Velmora ships (dezod.dat): six sample names. It is untouched while the record holds these
+// names and nothing written for them: no comment, 学号, 性别 or student set.
+extern const QStringList kSampleNames;
+bool isUntouchedSample(const IniDocument& record);
+
 // Stable order by 学号: digits compared as numbers, students without one last.
 Students sortedByNumber(Students students);
 

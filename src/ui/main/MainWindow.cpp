@@ -363,7 +363,7 @@ void MainWindow::importScores()
 {
     const auto path = Dialogs::getOpenFileName(
         this, QStringLiteral("选择成绩表"),
-        QStringLiteral("成绩表(*.xlsx *.csv *.txt);;Excel 工作簿(*.xlsx);;CSV 文件(*.csv);;文本文件(*.txt)"));
+        QStringLiteral("成绩表(*.xlsx *.xls *.csv *.txt);;Excel 工作簿(*.xlsx *.xls);;CSV 文件(*.csv);;文本文件(*.txt)"));
     if (!path)
         return;
     const QList<Exam> exams = m_class->exams();

@@ -98,7 +98,7 @@ RosterDialog::RosterDialog(ClassFolder& classFolder, QWidget* parent)
         button("btnInsert", QStringLiteral("插入到选中行前(&I)"), DrawnIcon::Picture::Next, this);
     auto* importHint = label("Label5",
                              QStringLiteral("选择文件导入：文本文件（一行一个人名）、CSV 文件或 Excel 工作簿"
-                                            "（.xlsx），可带学号、性别列"),
+                                            "（.xlsx、.xls），可带学号、性别列"),
                              this);
     importHint->setPalette(Palettes::textPalette(importHint->palette(), kNavy));
     auto* importButton = button("Button1", QStringLiteral("选择文件(&F)"), DrawnIcon::Picture::Folder, this);
@@ -329,14 +329,25 @@ void RosterDialog::importFile()
 {
     const auto path = Dialogs::getOpenFileName(
         this, QStringLiteral("选择名单文件"),
-        QStringLiteral(
-            "名单文件(*.txt *.csv *.xlsx);;文本文件(*.txt);;CSV 文件(*.csv);;Excel 工作簿(*.xlsx)"));
+        QStringLiteral("名单文件(*.txt *.csv *.xlsx *.xls);;文本文件(*.txt);;CSV 文件(*.csv);;"
+                       "Excel 工作簿(*.xlsx *.xls)"));
     if (!path)
         return;
     m_fileBox->setText(QDir::toNativeSeparators(*path));
     RosterImport::Result imported;
     if (!UiGuard::run(this, [&] { imported = RosterImport::fromFile(*path); }))
         return;
+    // A teacher's first list most likely replaces the sample students; asked, as it drops names.
+    if (!hasUnconfirmedChanges() && m_class.holdsUntouchedSample()) {
+        const int choice =
+            Dialogs::choose(this, QCoreApplication::applicationName(), kSampleQuestion, kSampleActions);
+        if (choice == kSampleActions.size() - 1)
+            return;
+        if (choice == 0) {
+            m_rows.clear();
+            showRows();
+        }
+    }
     reportUnreadRows(imported.unreadRows);
     addStudents(imported.students, Origin::Imported, -1);
 }
@@ -375,7 +386,7 @@ bool RosterDialog::addStudents(Students students, Origin origin, int position)
                          Dialogs::Icon::Information);
         students.removeIf([&](const Student& s) { return check.refused.contains(s.name); });
     }
-    const Students ready = resolveRepeats(students);
+    const Students ready = resolveRepeats(resolveNumberClashes(students));
     if (ready.isEmpty())
         return false;
     const int at = position < 0 ? static_cast<int>(m_rows.size()) : position;
@@ -435,6 +446,30 @@ Students RosterDialog::resolveRepeats(const Students& incoming)
             .arg(quotedNames(repeated, 10), kRepeatedQuestion,
                  Roster::distinctEntry(repeated.front(), QString(), listed + repeated)));
     return Roster::withDistinctEntries(listed, incoming, keep);
+}
+
+Students RosterDialog::resolveNumberClashes(Students incoming)
+{
+    const QList<Roster::NumberClash> clashes = Roster::numberClashes(RosterDraft::students(m_rows), incoming);
+    if (clashes.isEmpty())
+        return incoming;
+    QStringList pairs;
+    for (const Roster::NumberClash& clash : clashes.first(std::min<qsizetype>(clashes.size(), 3))) {
+        pairs.append(QStringLiteral("“%1”的学号 %2 已是“%3”的学号")
+                         .arg(clash.incoming.name, clash.incoming.number, clash.holder));
+    }
+    const QString text =
+        QStringLiteral(
+            "%1%2。\n一个学号只属于一个学生。仍然添加吗？\n\n选“是”：照样添加，之后可以双击改正学号；\n"
+            "选“否”：不添加这%3个学生。")
+            .arg(pairs.join(u'；'),
+                 clashes.size() > 3 ? QStringLiteral("等 %1 处").arg(clashes.size()) : QString(),
+                 clashes.size() > 1 ? QStringLiteral(" %1 ").arg(clashes.size()) : QString());
+    if (Dialogs::question(this, QCoreApplication::applicationName(), text))
+        return incoming;
+    for (const Roster::NumberClash& clash : clashes)
+        incoming.removeOne(clash.incoming);
+    return incoming;
 }
 
 void RosterDialog::onCellEdited(int row, int column)

@@ -24,6 +24,11 @@ public:
     static inline const QString kRepeatedQuestion = QStringLiteral("该名单重复，还添加吗？");
     static inline const QString kClearQuestion = QStringLiteral("将全部清空名单列表，确认吗？");
     static inline const QString kDiscardQuestion = QStringLiteral("名单已修改但尚未确认，放弃修改吗？");
+    static inline const QString kSampleQuestion =
+        QStringLiteral("现在的名单是 Velmora 自带的示例名单（林晓雨、陈思远等 6 人）。\n"
+                       "导入的学生要替换示例名单，还是加在名单后面？");
+    static inline const QStringList kSampleActions = {
+        QStringLiteral("替换示例名单"), QStringLiteral("加在名单后面"), QStringLiteral("取消导入")};
     static QString innerBlanksQuestion(const QStringList& namesWithBlanks);
 
     // Shut-down: unconfirmed changes go into `draft`, and closing then drops nothing, so the dialog
@@ -64,6 +69,7 @@ private:
     // ones are selected, imported ones are not.
     bool addStudents(Students students, Origin origin, int position);
     Students resolveRepeats(const Students& incoming);
+    Students resolveNumberClashes(Students incoming);
     void reportUnreadRows(const QList<int>& rows);
     void onCellEdited(int row, int column);
     void moveSelected(int step);

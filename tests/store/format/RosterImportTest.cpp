@@ -13,6 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 using RosterImport::FileKind;
 
 namespace {
@@ -33,6 +36,23 @@ QByteArray withRepeatedMergedRange(const QString& workbook, int copies)
         repeated.add(name, member);
     }
     return repeated.finish();
+}
+
+// The LibreOffice .xls fixture with its first sheet's size record claiming a full sheet: FreeXL would
+// set aside 16 bytes for each of its 16 million cells.
+QByteArray xlsClaimingAFullSheet(const QString& workbook)
+{
+    QByteArray bytes = TestSupport::readFile(workbook);
+    const QByteArray dimension("\x00\x02\x0e\x00", 4);
+    const qsizetype at = bytes.indexOf(dimension);
+    EXPECT_GE(at, 0);
+    bytes.replace(at + 4, 14,
+                  QByteArray::fromHex("00000000"
+                                      "00000100"
+                                      "0000"
+                                      "0001"
+                                      "0000"));
+    return bytes;
 }
 
 QString fixture(const char* name)
@@ -89,6 +109,12 @@ TEST(RosterImport, schoolListFilesGiveEachStudentWithNumberAndGender)
          {student(u"王浩", u"20230101", u"男"), student(u"李娜", u"20230102", u"女"),
           student(u"迪丽努尔·艾力", u"20230103", u"女")},
          {}},
+        // The first list saved by LibreOffice in the old format (.xls): the same students, rules alike.
+        {"roster-libreoffice.xls",
+         {student(u"王浩", u"20230101", u"男"), student(u"李娜", u"20230102", u"女"),
+          student(u"迪丽努尔·艾力", u"20230103", u"女"), student(u"王浩", u"20230104", u"男"),
+          student(u"欧阳娜娜", u"20230105", u"女"), student(u"张伟", u"20230107")},
+         {8}},
     };
     for (const Case& c : cases) {
         const RosterImport::Result result = RosterImport::fromFile(fixture(c.file));
@@ -116,6 +142,27 @@ TEST(RosterImport, aListOfNamesKeepsEveryLineWholeInEveryCommonEncoding)
                   .students,
               (Students{student(u"郑伟"), student(u"谢强")}))
         << "GBK names whose bytes are also valid UTF-8";
+}
+
+TEST(RosterImport, namesOnOneLineAreSplitAsATeacherTypesThem)
+{
+    const QString text = QStringLiteral("郑伟 谢强  肖雪\r\n王  五\r\n欧阳 娜娜\r\n赵六、钱七，孙八 周九\r\n"
+                                        "欧阳娜娜\u3000迪丽努尔·艾力\u3000张伟\r\n");
+    const Students expected = {student(u"郑伟"),          student(u"谢强"),      student(u"肖雪"),
+                               student(u"王  五"),        student(u"欧阳 娜娜"), student(u"赵六"),
+                               student(u"钱七"),          student(u"孙八 周九"), student(u"欧阳娜娜"),
+                               student(u"迪丽努尔·艾力"), student(u"张伟")};
+    EXPECT_EQ(
+        RosterImport::fromBytes(TestSupport::gbk(text), FileKind::Lines, QStringLiteral("a.txt")).students,
+        expected);
+    EXPECT_EQ(RosterImport::fromBytes(TestSupport::gbk(QStringLiteral("郑伟\t谢强\t肖雪\r\n")),
+                                      FileKind::Lines, QStringLiteral("a.txt"))
+                  .students,
+              (Students{student(u"郑伟"), student(u"谢强"), student(u"肖雪")}))
+        << "a single line with tabs is a row of names";
+    EXPECT_TRUE(refusal(TestSupport::gbk(QStringLiteral("郑伟 谢强\r\n\r\n#DIV/0!\r\n")), FileKind::Lines)
+                    .contains(QStringLiteral("姓名列第 3 行是公式的错误值")))
+        << "rows are the file's lines";
 }
 
 TEST(RosterImport, filesThatAreNoClassListAreRefusedWholeWithTheirNameAndTheReason)
@@ -162,12 +209,75 @@ TEST(RosterImport, filesThatAreNoClassListAreRefusedWholeWithTheirNameAndTheReas
          FileKind::Csv, QStringLiteral("学号“7”出现了两次（第 2 行和第 4 行）")},
         {"a large file", QByteArray(RosterImport::kMaxFileBytes + 1, 'a'), FileKind::Lines,
          QStringLiteral("超过 2 MB")},
+        {"formula errors as names",
+         TestSupport::gbk(QStringLiteral("学号,姓名\r\n1,王浩\r\n2,#DIV/0!\r\n3,#N/A\r\n")), FileKind::Csv,
+         QStringLiteral("姓名列第 3、4 行是公式的错误值")},
+        {"a 19-digit number as 学号", TestSupport::readFile(fixture("roster-long-numbers.xlsx")),
+         FileKind::Workbook,
+         QStringLiteral("学号列第 3 行的数字已经丢了位数。学号超过 15 位时请在 Excel 中设为文本后重新导出")},
+        {"the same in the old format", TestSupport::readFile(fixture("roster-long-numbers.xls")),
+         FileKind::Workbook, QStringLiteral("学号列第 3 行的数字已经丢了位数")},
+        {"a 学号 shown in scientific form",
+         TestSupport::gbk(QStringLiteral("学号,姓名\r\n1.10105E+18,王浩\r\n")), FileKind::Csv,
+         QStringLiteral("学号列第 2 行的数字已经丢了位数")},
+        {"merged cells in the old format", TestSupport::readFile(fixture("roster-merged.xls")),
+         FileKind::Workbook, QStringLiteral("第 3、4 行有合并的单元格")},
+        {"an old-format workbook cut short",
+         TestSupport::readFile(fixture("roster-libreoffice.xls")).first(3000), FileKind::Workbook,
+         QStringLiteral("不是 Excel 97-2003 工作簿（.xls）")},
+        {"an old-format sheet claiming millions of cells",
+         xlsClaimingAFullSheet(fixture("roster-libreoffice.xls")), FileKind::Workbook,
+         QStringLiteral("工作表太大，不像班级名单")},
+        {"a text file named .xls", TestSupport::gbk(QStringLiteral("王浩\r\n")), FileKind::Workbook,
+         QStringLiteral("不是 Excel 工作簿（.xlsx 或 .xls）")},
+        {"a spreadsheet format not read", TestSupport::readFile(fixture("roster-libreoffice.xlsx")),
+         FileKind::Foreign,
+         QStringLiteral("请在 WPS 或 Excel 中打开它，“另存为” Excel 工作簿（.xlsx 或 .xls）后再导入")},
     };
     for (const Case& c : cases) {
         const QString message = refusal(c.bytes, c.kind);
         EXPECT_TRUE(message.startsWith(QStringLiteral("“名单”"))) << c.what << ": " << message.toStdString();
         EXPECT_TRUE(message.contains(c.says)) << c.what << ": " << message.toStdString();
         EXPECT_TRUE(message.endsWith(QStringLiteral("没有导入任何姓名"))) << c.what;
+    }
+}
+
+// In a child process: the import of `bytes` held to 2 s of processor time and 200 MB more address
+// space than the child starts with. Ends with 0 when the import finished or was refused; a hang ends
+// by SIGXCPU, and an allocation beyond the cap says "内存不足".
+[[noreturn]] void importWithinTwoSecondsAnd200MB(const QByteArray& bytes)
+{
+    long pages = 0;
+    if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(statm, "%ld", &pages) != 1)
+            pages = 0;
+        std::fclose(statm);
+    }
+    const rlim_t addressSpace = rlim_t(pages) * sysconf(_SC_PAGESIZE) + 200 * 1024 * 1024;
+    const rlimit memory{addressSpace, addressSpace};
+    const rlimit time{2, 2};
+    setrlimit(RLIMIT_AS, &memory);
+    setrlimit(RLIMIT_CPU, &time);
+    try {
+        RosterImport::fromBytes(bytes, FileKind::Workbook, QStringLiteral("名单"));
+    } catch (const VelmoraError& error) {
+        if (error.message().contains(QStringLiteral("内存不足")))
+            std::_Exit(2);
+    }
+    std::_Exit(0);
+}
+
+TEST(RosterImport, hostileWorkbooksEndWithinTwoSecondsAnd200MB)
+{
+    const QList<std::pair<const char*, QByteArray>> files = {
+        {"2 MB of merged ranges", withRepeatedMergedRange(fixture("roster-merged.xlsx"), 80000)},
+        {"an old-format sheet claiming millions of cells",
+         xlsClaimingAFullSheet(fixture("roster-libreoffice.xls"))},
+        {"a class list in the old format", TestSupport::readFile(fixture("roster-libreoffice.xls"))},
+    };
+    for (const auto& [what, bytes] : files) {
+        ASSERT_LE(bytes.size(), RosterImport::kMaxFileBytes) << what;
+        EXPECT_EXIT(importWithinTwoSecondsAnd200MB(bytes), testing::ExitedWithCode(0), "") << what;
     }
 }
 

@@ -264,3 +264,37 @@ TEST(Roster, sortingByNumberTakesDigitsAsNumbersAndPutsStudentsWithoutOneLast)
               (QStringList{QStringLiteral("戊"), QStringLiteral("丙"), QStringLiteral("甲"),
                            QStringLiteral("丁"), QStringLiteral("乙"), QStringLiteral("己")}));
 }
+
+TEST(Roster, aNumberAnotherStudentHasIsAClashButTheSameStudentAgainIsNot)
+{
+    const Students listed = {{QStringLiteral("郑伟"), QStringLiteral("20239999"), {}},
+                             {QStringLiteral("Tom"), QStringLiteral("7"), {}},
+                             {QStringLiteral("谢强"), {}, {}}};
+    const Students incoming = {{QStringLiteral("张三"), QStringLiteral("20239999"), {}},
+                               {QStringLiteral("TOM"), QStringLiteral("7"), {}},
+                               {QStringLiteral("谢强"), {}, {}},
+                               {QStringLiteral("李四"), QStringLiteral("8"), {}},
+                               {QStringLiteral("王五"), QStringLiteral("8"), {}}};
+    const QList<Roster::NumberClash> clashes = Roster::numberClashes(listed, incoming);
+    ASSERT_EQ(clashes.size(), 2);
+    EXPECT_EQ(clashes[0].incoming.name, QStringLiteral("张三"));
+    EXPECT_EQ(clashes[0].holder, QStringLiteral("郑伟"));
+    EXPECT_EQ(clashes[1].incoming.name, QStringLiteral("王五"));
+    EXPECT_EQ(clashes[1].holder, QStringLiteral("李四"));
+}
+
+TEST(Roster, theSampleClassIsUntouchedUntilSomethingIsWrittenForIt)
+{
+    const QString sample = QStringLiteral("[md]\r\nmd=%1\r\n").arg(Roster::kSampleNames.join(u' '));
+    EXPECT_TRUE(Roster::isUntouchedSample(IniDocument(TestSupport::gbk(sample))));
+    EXPECT_TRUE(Roster::isUntouchedSample(
+        IniDocument(TestSupport::gbk(sample + QStringLiteral("[py]\r\n林晓雨=林晓雨：\r\n")))))
+        << "the name prefix a shown student gets is no comment";
+    for (const QString& more :
+         {QStringLiteral("[py]\r\n林晓雨=林晓雨：热爱劳动\r\n"), QStringLiteral("[xh]\r\n陈思远=1\r\n"),
+          QStringLiteral("[xb]\r\n周可欣=女\r\n"), QStringLiteral("[xs]\r\n3=刘浩然\r\n")})
+        EXPECT_FALSE(Roster::isUntouchedSample(IniDocument(TestSupport::gbk(sample + more))))
+            << more.toStdString();
+    EXPECT_FALSE(Roster::isUntouchedSample(
+        IniDocument(TestSupport::gbk(QStringLiteral("[md]\r\nmd=林晓雨 陈思远 王子涵 赵一诺 周可欣\r\n")))));
+}

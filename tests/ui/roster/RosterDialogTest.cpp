@@ -4,6 +4,7 @@
 #include "output/OutputFormat.h"
 #include "store/format/XlsxSheet.h"
 #include "store/record/NameList.h"
+#include "store/record/Roster.h"
 #include "ui/common/Dialogs.h"
 #include "ui/roster/RosterDialog.h"
 
@@ -85,6 +86,13 @@ protected:
         Dialogs::setNextFileName(path);
         for (const bool yes : answers)
             Dialogs::setNextAnswer(yes);
+        press("Button1");
+    }
+    // An import into the sample class, its question answered with the action of that index.
+    void importIntoSample(const QString& path, int choice)
+    {
+        Dialogs::setNextFileName(path);
+        Dialogs::setNextChoice(choice);
         press("Button1");
     }
     QString writeImport(const QString& name, const QByteArray& bytes)
@@ -295,6 +303,57 @@ TEST_F(RosterDialogTest, spreadsheetColumnsArriveWithTheirNumbersAndGenders)
     EXPECT_EQ(column(RosterDialog::NumberColumn).mid(4),
               (QStringList{QStringLiteral("11"), QStringLiteral("12"), QStringLiteral("13")}));
     EXPECT_EQ(selectedRows(), rows().mid(4));
+
+    // A 学号 another listed student has is asked about; No leaves that student out.
+    paste(QStringLiteral("1\t赵九\t男\r\n14\t孙十\t女\r\n"));
+    Dialogs::setNextAnswer(false);
+    QTest::keyClick(nameBox(), Qt::Key_Return);
+    const QStringList shown = shownBoxes();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown[0].startsWith(QStringLiteral("“赵九”的学号 1 已是“李四”的学号")))
+        << shown[0].toStdString();
+    EXPECT_EQ(rows().mid(7), QStringList{QStringLiteral("孙十")});
+}
+
+TEST_F(RosterDialogTest, aFirstImportIntoTheSampleClassAsksWhetherItReplacesTheSampleNames)
+{
+    startWith(TestSupport::fromGbk(TestSupport::readFile(
+        QDir(QStringLiteral(VELMORA_SHIPPED_DIR)).filePath(QStringLiteral("dezod.dat")))));
+    window().show();
+    open();
+    ASSERT_EQ(rows(), Roster::kSampleNames);
+    const QString oldWorkbook = QStringLiteral(CLASS_OLD_WORKBOOK);
+
+    importIntoSample(oldWorkbook, 2); // 取消导入
+    EXPECT_EQ(shownBoxes(), QStringList{RosterDialog::kSampleQuestion});
+    EXPECT_EQ(rows(), Roster::kSampleNames);
+
+    importIntoSample(oldWorkbook, 1); // 加在名单后面
+    EXPECT_EQ(shownBoxes(), QStringList{RosterDialog::kSampleQuestion});
+    ASSERT_EQ(rows().size(), 6 + 45);
+    EXPECT_EQ(rows().mid(0, 7), Roster::kSampleNames + QStringList{QStringLiteral("王浩")});
+
+    // Dropped, and shown again: still the untouched sample, so asked again.
+    Dialogs::setNextAnswer(true);
+    QTest::keyClick(dialog(), Qt::Key_Escape);
+    open();
+    importIntoSample(oldWorkbook, 0); // 替换示例名单
+    EXPECT_EQ(shownBoxes(), (QStringList{RosterDialog::kDiscardQuestion, RosterDialog::kSampleQuestion}));
+    ASSERT_EQ(rows().size(), 45);
+    EXPECT_EQ(rows().front(), QStringLiteral("王浩"));
+    EXPECT_EQ(column(RosterDialog::NumberColumn).front(), QStringLiteral("20230101"));
+    EXPECT_EQ(column(RosterDialog::GenderColumn).front(), QStringLiteral("男"));
+    press("btnConfirm");
+    ASSERT_FALSE(dialog()->isVisible());
+    EXPECT_EQ(window().roster().size(), 45);
+
+    // The teacher's own class is never asked about: the same list again only repeats names.
+    open();
+    importFile(oldWorkbook, {false});
+    const QStringList shown = shownBoxes();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown[0].contains(QStringLiteral("已在名单中"))) << shown[0].toStdString();
+    EXPECT_EQ(rows().size(), 45);
 }
 
 TEST_F(RosterDialogTest, rowsAreOrderedEditedAndInsertedAndARenameTakesTheCommentAlong)

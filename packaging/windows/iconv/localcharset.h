@@ -1,0 +1,4 @@
+/* FreeXL includes this header on Windows but calls nothing from it. */
+#ifndef VELMORA_LOCALCHARSET_H
+#define VELMORA_LOCALCHARSET_H
+#endif
