@@ -3,6 +3,7 @@
 #include "engine/SetOverview.h"
 #include "store/record/NameList.h"
 #include "store/record/RecordFile.h"
+#include "store/record/Roster.h"
 #include "ui/common/DialogPanels.h"
 #include "ui/common/Dialogs.h"
 #include "ui/common/DrawnIcon.h"
@@ -67,8 +68,9 @@ StudentSetDialog::StudentSetDialog(const RecordFile& recordFile, GenerationWizar
 void StudentSetDialog::prepare(int set, const QStringList& roster)
 {
     m_set = set;
-    m_selectionList->clear();
-    m_selectionList->addItems(roster);
+    m_roster = roster;
+    DialogPanels::showNames(m_selectionList,
+                            Roster::listLabels(Roster::details(m_recordFile.load(), roster)));
     m_selectionList->setFocus();
     m_selectionList->clearSelection();
 
@@ -96,9 +98,8 @@ void StudentSetDialog::confirm()
     QStringList chosen;
     for (int row = 0; row < m_selectionList->count(); ++row) {
         // The one empty entry of an empty roster is nobody.
-        const QListWidgetItem* item = m_selectionList->item(row);
-        if (item->isSelected() && !item->text().isEmpty())
-            chosen.append(item->text());
+        if (m_selectionList->item(row)->isSelected() && !m_roster[row].isEmpty())
+            chosen.append(m_roster[row]);
     }
     // Nobody chosen empties the set, after asking, so that a slip of the mouse costs no set.
     if (chosen.isEmpty() && !m_wizard->memberText(m_set).isEmpty()) {

@@ -27,5 +27,6 @@ private:
     const RecordFile& m_recordFile;
     GenerationWizard* m_wizard;
     QListWidget* m_selectionList = nullptr;
+    QStringList m_roster; // the entries, one per row of the list
     int m_set = 1;
 };
