@@ -75,7 +75,7 @@ OutputDialog::OutputDialog(const RecordFile& recordFile, std::function<QStringLi
     setObjectName(QStringLiteral("TForm4"));
     setWindowTitle(QStringLiteral("输出评语"));
     setModal(false);
-    resize(560, 528);
+    resize(560, 494);
     setFont(Fonts::font(Fonts::kSong, 14));
 
     QFrame* upper = DialogPanels::panel(this, QRect(16, 16, 528, 68));
@@ -93,7 +93,7 @@ OutputDialog::OutputDialog(const RecordFile& recordFile, std::function<QStringLi
     m_list = DialogPanels::nameColumns(middle, QRect(8, 8, 512, 192), 6, 22);
     m_list->setObjectName(QStringLiteral("suiListBox1"));
 
-    QFrame* lower = DialogPanels::panel(this, QRect(16, 316, 528, 110));
+    QFrame* lower = DialogPanels::panel(this, QRect(16, 316, 528, 76));
     auto addOption = [lower](const char* checkName, const QString& caption, const char* editName,
                              const QString& text, int top) {
         auto* check = new QCheckBox(caption, lower);
@@ -111,11 +111,12 @@ OutputDialog::OutputDialog(const RecordFile& recordFile, std::function<QStringLi
     connect(m_signature, &QLineEdit::editingFinished, this, &OutputDialog::signatureEdited);
     std::tie(m_withDate, m_date) = addOption("suiCheckBox2", QStringLiteral("输出学生评语附带日期(&D)"),
                                              "suiEdit2", chineseDate(QDate::currentDate()), 42);
-    // 学号 go before each name when the class has them; the choice is kept for the next output.
-    m_withNumbers = new QCheckBox(QStringLiteral("输出学生评语附带学号(&N)"), lower);
+    // 学号 go before each name when the class has them; the choice is kept for the next output. It
+    // stands beside the heading, so the window needs no more height on a small screen.
+    m_withNumbers = new QCheckBox(QStringLiteral("输出学生评语附带学号(&N)"), upper);
     m_withNumbers->setObjectName(QStringLiteral("suiCheckBox3"));
     m_withNumbers->setChecked(CommentSheet::numbersWanted(recordFile));
-    m_withNumbers->setGeometry(16, 76, 230, 26);
+    m_withNumbers->setGeometry(320, 10, 200, 26);
     connect(m_withNumbers, &QCheckBox::toggled, this, [this](bool wanted) {
         if (m_storesChoices)
             UiGuard::run(this, [&] { CommentSheet::storeNumbersWanted(m_recordFile, wanted); });
