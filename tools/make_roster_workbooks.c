@@ -83,7 +83,8 @@ int main(int argc, char** argv)
     worksheet_write_string(sheet, 3, 1, "李娜", NULL);
     workbook_close(book);
 
-    /* A class of 45 as the school's system exports it: 学号, 姓名, 性别, one 王浩 among them. */
+    /* A class of 45 as the school's system exports it: 学号, 姓名, 性别, two students named 王浩 and one
+     * long name among them. */
     book = open_book(dir, "class-45.xlsx");
     sheet = workbook_add_worksheet(book, NULL);
     worksheet_write_string(sheet, 0, 0, "学号", NULL);
@@ -93,8 +94,10 @@ int main(int argc, char** argv)
     static const char* given[] = {"明", "丽", "强", "敏", "杰"};
     for (int i = 0; i < 45; ++i) {
         char name[32];
-        if (i == 0)
+        if (i == 0 || i == 42)
             snprintf(name, sizeof name, "王浩");
+        else if (i == 20)
+            snprintf(name, sizeof name, "迪丽努尔·艾力");
         else
             snprintf(name, sizeof name, "%s%s%s", family[i % 9], given[(i / 9) % 5], i % 2 ? "一" : "");
         worksheet_write_number(sheet, i + 1, 0, 20230101 + i, NULL);

@@ -11,6 +11,7 @@
 #include "store/record/Comment.h"
 #include "store/record/NameList.h"
 #include "store/record/RecordFile.h"
+#include "store/record/Roster.h"
 
 #include <QHash>
 
@@ -201,10 +202,12 @@ void settleAsStored(QString& comment)
     comment = document.value(RecordFile::kCommentSection, u"k");
 }
 
-bool hasWrittenComment(const QString& name, const IniDocument& record)
+bool hasWrittenComment(const Student& student, const IniDocument& record)
 {
-    return !name.isEmpty() &&
-           !Comment::body(name, record.value(RecordFile::kCommentSection, name)).trimmed().isEmpty();
+    return !student.name.isEmpty() &&
+           !Comment::body(student.shownName(), record.value(RecordFile::kCommentSection, student.name))
+                .trimmed()
+                .isEmpty();
 }
 
 } // namespace
@@ -510,7 +513,7 @@ QList<IniDocument::Entry> Composer::compose(const QStringList& roster, const Stu
             drafts.append({QString(), note.isEmpty() ? rules.dataSentences.value(folded) : note, {}});
         }
         // Every occurrence writes its own prefix, so the last spelling is the one that stays.
-        drafts[*it].prefix = Comment::namePrefix(name);
+        drafts[*it].prefix = Comment::namePrefix(shownName(name));
         draftIndexOfEntry.append(*it);
     }
     m_firstlyLeft = static_cast<int>(draftIndexOfEntry.size() - draftIndexOfEntry.count(-1)) / 5;
@@ -572,7 +575,7 @@ std::optional<SentenceRedraw> Composer::redrawSentence(const QString& name, cons
                                                        qsizetype cursor, const StudentSets& sets,
                                                        const std::optional<LengthRange>& length)
 {
-    const qsizetype bodyStart = comment.size() - Comment::body(name, comment).size();
+    const qsizetype bodyStart = comment.size() - Comment::body(shownName(name), comment).size();
     const QList<std::pair<qsizetype, qsizetype>> ranges = sentenceRanges(comment, bodyStart);
     Draft draft;
     qsizetype target = -1;
@@ -606,7 +609,7 @@ std::optional<SentenceRedraw> Composer::redrawSentence(const QString& name, cons
         }
         break;
     }
-    const int othersLength = Comment::characterCount(Comment::body(name, comment)) -
+    const int othersLength = Comment::characterCount(Comment::body(shownName(name), comment)) -
                              Comment::characterCount(comment.sliced(start, size));
     for (const Category category : kAllCategories) {
         const QStringList& sentences = m_libraries.sentences(category);
@@ -657,6 +660,11 @@ std::optional<SentenceRedraw> Composer::redrawSentence(const QString& name, cons
     return std::nullopt;
 }
 
+QString Composer::shownName(const QString& entry) const
+{
+    return m_officialNames.value(NameList::foldName(entry), entry);
+}
+
 QString Composer::recompose(const QString& name, const StudentSets& sets, const CompositionRules& rules)
 {
     return compose({name}, sets, rules).first().second;
@@ -669,6 +677,7 @@ QString Composer::run(const QStringList& roster, const RecordFile& recordFile, c
     report(progress, 20);
     IniDocument record = recordFile.loadForUpdate();
     const StudentSets sets = StudentSets::read(record);
+    useOfficialNames(Roster::officialNamesByEntry(Roster::details(record, roster)));
     if (const std::optional<RecordFile> lastTerm = TermArchive::lastTerm(recordFile.path()))
         avoidLastTerm(lastTerm->load());
     report(progress, 30);
@@ -685,9 +694,9 @@ int Composer::writtenCommentCount(const QStringList& roster, const IniDocument& 
 {
     // Case variants of a name share one comment.
     QSet<QString> written;
-    for (const QString& name : roster) {
-        if (hasWrittenComment(name, record))
-            written.insert(NameList::foldName(name));
+    for (const Student& student : Roster::details(record, roster)) {
+        if (hasWrittenComment(student, record))
+            written.insert(NameList::foldName(student.name));
     }
     return static_cast<int>(written.size());
 }
@@ -695,9 +704,9 @@ int Composer::writtenCommentCount(const QStringList& roster, const IniDocument& 
 QStringList Composer::withoutWrittenComment(const QStringList& roster, const IniDocument& record)
 {
     QStringList kept;
-    for (const QString& name : roster) {
-        if (!hasWrittenComment(name, record))
-            kept.append(name);
+    for (const Student& student : Roster::details(record, roster)) {
+        if (!hasWrittenComment(student, record))
+            kept.append(student.name);
     }
     return kept;
 }

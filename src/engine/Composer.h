@@ -106,6 +106,9 @@ public:
     // A redraw takes a sentence of these comments (the classmates' and the student's own) only when
     // its band has nothing else that fits, so the class still shares no sentence.
     void avoidSentencesOf(QStringList comments) { m_avoided = std::move(comments); }
+    // The names that comments begin with where they differ from the roster entries, keyed by
+    // NameList::foldName of the entry (Roster::officialNamesByEntry). A run reads them itself.
+    void useOfficialNames(QHash<QString, QString> namesByEntry) { m_officialNames = std::move(namesByEntry); }
 
     // Reads the sets, composes the class, backs the record file up into `backupDirectory` and stores
     // every comment, avoiding the sentences of the newest archived term. Reports 10, 20 and 30 before
@@ -135,6 +138,8 @@ public:
 
 private:
     struct Piece;
+    // The name the student's comment begins with.
+    QString shownName(const QString& entry) const;
     struct Draft;
     const QString& sentenceAt(Category category, int position) const;
     // The sentence as it stands at `index` of a comment: "首先，" is left off except at the opening of
@@ -156,5 +161,6 @@ private:
     std::mt19937_64 m_generator;
     IniDocument m_lastTerm;
     QStringList m_avoided;
+    QHash<QString, QString> m_officialNames;
     int m_firstlyLeft = 0; // comments that may still open with "首先" in this composition
 };

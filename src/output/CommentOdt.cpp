@@ -2,7 +2,6 @@
 
 #include "output/CommentSheet.h"
 #include "store/format/StoredZip.h"
-#include "store/record/Comment.h"
 
 #include <QXmlStreamWriter>
 
@@ -169,12 +168,11 @@ QByteArray contentXml(const CommentSheet& sheet)
         xml.writeAttribute(kTable, QStringLiteral("style-name"), QStringLiteral("FrameCell"));
         xml.writeAttribute(kOffice, QStringLiteral("value-type"), QStringLiteral("string"));
         xml.writeStartElement(kText, QStringLiteral("p"));
-        const QStringView body = Comment::body(student.name, student.comment);
         xml.writeStartElement(kText, QStringLiteral("span"));
         xml.writeAttribute(kText, QStringLiteral("style-name"), QStringLiteral("Name"));
-        writeLines(xml, QStringView(student.comment).first(student.comment.size() - body.size()));
+        writeLines(xml, student.heading());
         xml.writeEndElement();
-        writeLines(xml, body);
+        writeLines(xml, student.body());
         xml.writeEndElement(); // p
         xml.writeEndElement(); // cell
         xml.writeEndElement(); // row

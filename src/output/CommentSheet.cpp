@@ -10,8 +10,41 @@ namespace {
 
 const QString kSignatureTitle = QStringLiteral("班主任");
 const QString kSignatureHeading = kSignatureTitle + QStringLiteral("：");
+const QString kNumbersKey = QStringLiteral("shuchu.xuehao");
 
 } // namespace
+
+QString CommentSheet::Student::heading() const
+{
+    const QString prefix = comment.first(comment.size() - body().size());
+    return studentNumber.isEmpty() ? prefix : studentNumber + u' ' + prefix;
+}
+
+QStringView CommentSheet::Student::body() const
+{
+    return Comment::body(name, comment);
+}
+
+QString CommentSheet::Student::text() const
+{
+    return heading() + body().toString();
+}
+
+void CommentSheet::leaveOutNumbers()
+{
+    for (Student& student : students)
+        student.studentNumber.clear();
+}
+
+bool CommentSheet::numbersWanted(const RecordFile& recordFile)
+{
+    return recordFile.read(RecordFile::kSetupSection, kNumbersKey) != u"0";
+}
+
+void CommentSheet::storeNumbersWanted(const RecordFile& recordFile, bool wanted)
+{
+    recordFile.write(RecordFile::kSetupSection, kNumbersKey, wanted ? u"1" : u"0");
+}
 
 bool CommentSheet::hasStudentNumbers() const
 {
@@ -42,7 +75,8 @@ CommentSheet CommentSheet::gather(const RecordFile& recordFile, const QStringLis
     for (qsizetype i = 0; i < chosen.size(); ++i) {
         QString comment = stored[i];
         comment.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
-        sheet.students.append({chosen[i], Comment::displayText(chosen[i], comment), students[i].number});
+        const QString name = students[i].shownName();
+        sheet.students.append({name, Comment::displayText(name, comment), students[i].number});
     }
     if (signature) {
         // "班主任：李老师" typed whole must not come out as "班主任：班主任：李老师".

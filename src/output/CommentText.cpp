@@ -8,7 +8,7 @@ QByteArray write(const CommentSheet& sheet)
 {
     QStringList paragraphs;
     for (const CommentSheet::Student& student : sheet.students)
-        paragraphs.append(student.comment);
+        paragraphs.append(student.text());
     if (!sheet.closingLines().isEmpty())
         paragraphs.append(sheet.closingLines().join(u'\n'));
     QString text = paragraphs.join(QStringLiteral("\n\n"));

@@ -2,7 +2,6 @@
 
 #include "output/CommentSheet.h"
 #include "store/VelmoraError.h"
-#include "store/record/Comment.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -224,7 +223,7 @@ QStringList write(const CommentSheet& sheet, const QString& path)
     QStringList cut;
     lxw_row_t row = 1;
     for (const CommentSheet::Student& student : sheet.students) {
-        QString comment = Comment::body(student.name, student.comment).toString();
+        QString comment = student.body().toString();
         const qsizetype count = characterCount(comment);
         if (characterLength(comment) > kCellCharacterLimit) {
             comment = cutToCharacters(comment, kCellCharacterLimit);

@@ -3,7 +3,6 @@
 #include "output/CommentSheet.h"
 #include "output/StripPages.h"
 #include "store/VelmoraError.h"
-#include "store/record/Comment.h"
 
 #include <QGlyphRun>
 #include <QHash>
@@ -63,10 +62,8 @@ public:
     // The comment, its name prefix in bold.
     Layout comment(const CommentSheet::Student& student, double pointSize) const
     {
-        const QByteArray text = student.comment.toUtf8();
-        const QByteArray prefix =
-            student.comment.left(student.comment.size() - Comment::body(student.name, student.comment).size())
-                .toUtf8();
+        const QByteArray text = student.text().toUtf8();
+        const QByteArray prefix = student.heading().toUtf8();
         Layout layout = newLayout(text, pointSize, textWidth(), PANGO_ALIGN_LEFT);
         PangoAttrList* attributes = pango_attr_list_new();
         PangoAttribute* bold = pango_attr_weight_new(PANGO_WEIGHT_BOLD);

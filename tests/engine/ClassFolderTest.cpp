@@ -1,4 +1,5 @@
 #include "engine/ClassFolder.h"
+#include "engine/Composer.h"
 #include "store/VelmoraError.h"
 #include "store/folder/PendingWrites.h"
 #include "store/folder/TermArchive.h"
@@ -236,6 +237,24 @@ TEST_F(ClassFolderTest, aNewTermEndsTheUndoOfLastTermsGeneration)
     folder->startNewTerm(QDateTime(QDate(2027, 1, 20), QTime(16, 5, 9)));
     EXPECT_FALSE(folder->canUndoGeneration());
     EXPECT_THROW(folder->undoGeneration(), VelmoraError);
+}
+
+TEST_F(ClassFolderTest, aSecondStudentOfOneNameIsComposedUnderTheNameTheSchoolKnows)
+{
+    auto folder = reopened();
+    ASSERT_TRUE(folder->libraries().loadAll().isEmpty());
+    const QString second = QStringLiteral("王浩(20240343)");
+    folder->storeRoster({{kWang, QStringLiteral("20240301"), {}},
+                         {kLi, {}, {}},
+                         {second, QStringLiteral("20240343"), {}, kWang}});
+    folder->writeComment(second, QStringLiteral("王浩："));
+    EXPECT_EQ(Composer::withoutWrittenComment({kWang, kLi, second}, folder->record().load()),
+              QStringList{second})
+        << "the name prefix alone is no comment";
+    folder->generate({kWang, second});
+    EXPECT_TRUE(comment(*folder, second).startsWith(QStringLiteral("王浩：")))
+        << comment(*folder, second).toStdString();
+    EXPECT_GT(comment(*folder, second).size(), 20);
 }
 
 TEST_F(ClassFolderTest, aLibraryEditIsInItsFileAtOnce)

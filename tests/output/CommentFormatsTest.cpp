@@ -388,6 +388,58 @@ TEST_F(CommentFormatsTest, openDocumentHoldsOneDashedCellPerStudentWithAllItsLin
     EXPECT_TRUE(property(QStringLiteral("FrameCell"), QStringLiteral("fo:border")).contains(u"dashed"));
 }
 
+TEST_F(CommentFormatsTest, studentsOfOneNameGoOutByThatNameEachWithItsOwnNumberOrWithoutNumbers)
+{
+    // The second 王浩 is entered as "王浩(20240343)"; the school knows him as 王浩.
+    const RecordFile record(m_dir.filePath(QStringLiteral("同名.ini")));
+    TestSupport::writeFile(record.path(), TestSupport::gbk(QStringLiteral(
+                                              "[md]\r\nmd=王浩 王浩(20240343)\r\n[py]\r\n"
+                                              "王浩=王浩：热爱劳动。\r\n王浩(20240343)=王浩：乐于助人。\r\n"
+                                              "[xh]\r\n王浩=20240301\r\n王浩(20240343)=20240343\r\n"
+                                              "[xm]\r\n王浩(20240343)=王浩\r\n")));
+    const CommentSheet numbered = CommentSheet::gather(
+        record, {QStringLiteral("王浩"), QStringLiteral("王浩(20240343)")}, std::nullopt, std::nullopt);
+    CommentSheet plain = numbered;
+    plain.leaveOutNumbers();
+    const QStringList numberedLines = {QStringLiteral("20240301 王浩：热爱劳动。"),
+                                       QStringLiteral("20240343 王浩：乐于助人。")};
+    const QStringList plainLines = {QStringLiteral("王浩：热爱劳动。"), QStringLiteral("王浩：乐于助人。")};
+
+    for (const auto& [sheet, lines] : {std::pair{numbered, numberedLines}, std::pair{plain, plainLines}}) {
+        const QString text =
+            QString::fromUtf8(readFile(write(OutputFormat::Text, QStringLiteral("同名.txt"), sheet)));
+        EXPECT_EQ(text.trimmed().split(QStringLiteral("\r\n\r\n")), lines);
+
+        const QByteArray content =
+            TestSupport::zipEntry(write(OutputFormat::OpenDocument, QStringLiteral("同名.odt"), sheet),
+                                  QStringLiteral("content.xml"));
+        EXPECT_EQ(elementTexts(content, QStringLiteral("table:table-row")), lines);
+
+        const QMap<QString, QString> cells =
+            workbookCells(write(OutputFormat::Workbook, QStringLiteral("同名.xlsx"), sheet));
+        if (sheet.hasStudentNumbers()) {
+            EXPECT_EQ(QStringList({cells.value(QStringLiteral("A2")), cells.value(QStringLiteral("B2")),
+                                   cells.value(QStringLiteral("A3")), cells.value(QStringLiteral("B3"))}),
+                      QStringList({QStringLiteral("20240301"), QStringLiteral("王浩"),
+                                   QStringLiteral("20240343"), QStringLiteral("王浩")}));
+        } else {
+            EXPECT_EQ(QStringList({cells.value(QStringLiteral("A1")), cells.value(QStringLiteral("A2")),
+                                   cells.value(QStringLiteral("A3"))}),
+                      QStringList({QStringLiteral("姓名"), QStringLiteral("王浩"), QStringLiteral("王浩")}));
+        }
+
+        QString pdf =
+            TestSupport::pdfPages(write(OutputFormat::Pdf, QStringLiteral("同名.pdf"), sheet)).join(u'\n');
+        pdf.remove(u' ');
+        EXPECT_EQ(pdf.count(QStringLiteral("王浩：")), 2) << pdf.toStdString();
+        EXPECT_EQ(pdf.contains(QStringLiteral("20240301王浩：热爱劳动")), sheet.hasStudentNumbers())
+            << pdf.toStdString();
+        EXPECT_EQ(pdf.contains(QStringLiteral("20240343王浩：乐于助人")), sheet.hasStudentNumbers())
+            << pdf.toStdString();
+        EXPECT_FALSE(pdf.contains(QStringLiteral("(2024"))) << pdf.toStdString();
+    }
+}
+
 TEST_F(CommentFormatsTest, everyFormatLeavesOnlyItsFileAndClearsWhatAKilledWriteLeft)
 {
     const QString leftover = m_dir.filePath(QStringLiteral("评语.xlsx.velmora-a1B2c3"));

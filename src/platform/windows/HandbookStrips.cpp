@@ -3,7 +3,6 @@
 #include "output/CommentSheet.h"
 #include "output/StripPages.h"
 #include "store/VelmoraError.h"
-#include "store/record/Comment.h"
 
 #include <QBuffer>
 #include <QFont>
@@ -50,9 +49,9 @@ public:
     {
         QTextLayout::FormatRange bold;
         bold.start = 0;
-        bold.length = int(student.comment.size() - Comment::body(student.name, student.comment).size());
+        bold.length = int(student.heading().size());
         bold.format.setFontWeight(QFont::Bold);
-        return newLayout(student.comment, pointSize, textWidth(), Qt::AlignLeft, {bold});
+        return newLayout(student.text(), pointSize, textWidth(), Qt::AlignLeft, {bold});
     }
 
     // The signature and the date, right-aligned in `width` points; nothing when neither goes out.

@@ -132,7 +132,8 @@ struct ClassIndex
         for (const Student& student : students) {
             if (!student.number.isEmpty())
                 byNumber.insert(student.number, student.name);
-            byName[student.name].append(student.name);
+            // The sheet writes the school's name, which two students of the class may share.
+            byName[student.shownName()].append(student.name);
         }
     }
 };

@@ -31,6 +31,8 @@ public:
     // 学号 and 性别 of the roster's students, keyed by roster entry like the comments.
     static inline const QString kNumberSection = QStringLiteral("xh");
     static inline const QString kGenderSection = QStringLiteral("xb");
+    // The name on the school's list, under the entry, for the students whose entry differs from it.
+    static inline const QString kOfficialNameSection = QStringLiteral("xm");
 
     explicit RecordFile(QString path) : m_path(std::move(path)) {}
     static RecordFile inDirectory(const QString& programDir);

@@ -33,6 +33,15 @@ bool isDigitsOnly(QStringView text)
     return std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.isDigit(); });
 }
 
+// "王浩(2)", "王浩(20240343)" or "王浩（大）" for the name 王浩.
+bool isLabelled(QStringView entry, QStringView name)
+{
+    static const QString opening = QStringLiteral("(（");
+    static const QString closing = QStringLiteral(")）");
+    return !name.isEmpty() && entry.size() > name.size() + 2 && entry.startsWith(name) &&
+           opening.contains(entry[name.size()]) && closing.contains(entry.back());
+}
+
 bool isListed(const QStringList& listed, QStringView name)
 {
     return std::any_of(listed.cbegin(), listed.cend(),
@@ -126,7 +135,7 @@ Students withDistinctEntries(const QStringList& listed, const Students& incoming
         if (isListed(taken, student.name)) {
             if (!keepRepeats)
                 continue;
-            student.name = distinctEntry(student.name, student.number, taken);
+            student = withEntry(student, distinctEntry(student.name, student.number, taken));
         }
         taken.append(student.name);
         ready.append(student);
@@ -139,6 +148,46 @@ QStringList entries(const Students& students)
     QStringList names;
     for (const Student& student : students)
         names.append(student.name);
+    return names;
+}
+
+Student withEntry(Student student, const QString& entry)
+{
+    const QString shown = student.shownName();
+    student.officialName = isLabelled(entry, shown) ? shown : QString();
+    student.name = entry;
+    return student;
+}
+
+Student settled(Student student)
+{
+    if (student.number.isEmpty() || !isLabelled(student.name, student.officialName))
+        student.officialName.clear();
+    return student;
+}
+
+QStringList listLabels(const Students& students)
+{
+    QHash<QString, int> sharing;
+    for (const Student& student : students)
+        ++sharing[NameList::foldName(student.shownName())];
+    QStringList labels;
+    for (const Student& student : students) {
+        const QString name = student.shownName();
+        labels.append(sharing.value(NameList::foldName(name)) > 1 && !student.number.isEmpty()
+                          ? QStringLiteral("%1 %2").arg(name, student.number)
+                          : name);
+    }
+    return labels;
+}
+
+QHash<QString, QString> officialNamesByEntry(const Students& students)
+{
+    QHash<QString, QString> names;
+    for (const Student& student : students) {
+        if (!student.officialName.isEmpty())
+            names.insert(NameList::foldName(student.name), student.officialName);
+    }
     return names;
 }
 
@@ -223,27 +272,39 @@ Students details(const IniDocument& record, const QStringList& names)
 {
     const QStringList numbers = record.values(RecordFile::kNumberSection, names);
     const QStringList genders = record.values(RecordFile::kGenderSection, names);
+    const QStringList officialNames = record.values(RecordFile::kOfficialNameSection, names);
     Students students;
     for (qsizetype i = 0; i < names.size(); ++i)
-        students.append({names[i], numbers[i], genders[i]});
+        students.append(settled({names[i], numbers[i], genders[i], officialNames[i]}));
     return students;
 }
 
-IniDocument applied(IniDocument record, const Students& students, const QList<Rename>& renames)
+Students stored(const IniDocument& record)
 {
-    if (students.size() > NameList::kMaxNames) {
+    return details(record, NameList::split(record.value(RecordFile::kRosterSection, RecordFile::kRosterKey)));
+}
+
+IniDocument applied(IniDocument record, const Students& confirmed, const QList<Rename>& renames)
+{
+    if (confirmed.size() > NameList::kMaxNames) {
         throw VelmoraError(QStringLiteral("名单共有 %1 个姓名，超过了 %2 个的上限，没有保存。"
                                           "请删去多余的姓名后再确认")
-                               .arg(students.size())
+                               .arg(confirmed.size())
                                .arg(NameList::kMaxNames));
     }
-    const QStringList names = entries(students);
-    if (const QStringList twice = repeatedNames({}, students); !twice.isEmpty()) {
+    if (const QStringList twice = repeatedNames({}, confirmed); !twice.isEmpty()) {
         throw VelmoraError(QStringLiteral("名单中“%1”出现了不止一次，没有保存。同名的学生需要不同的名称，"
                                           "请双击其中一个改名后再确认")
                                .arg(twice.first()));
     }
-    const Students stored = details(record, names);
+    Students students;
+    for (const Student& student : confirmed)
+        students.append(settled(student));
+    const QStringList names = entries(students);
+    const Students before = details(record, names);
+    QHash<QString, QString> shownNow;
+    for (const Student& student : students)
+        shownNow.insert(NameList::foldName(student.name), student.shownName());
 
     // A renamed entry is left empty unless another rename moves a student onto it.
     QSet<QString> targets;
@@ -252,36 +313,52 @@ IniDocument applied(IniDocument record, const Students& students, const QList<Re
     QList<IniDocument::Entry> comments;
     QList<IniDocument::Entry> numberEntries;
     QList<IniDocument::Entry> genderEntries;
+    QList<IniDocument::Entry> nameEntries;
     for (const Rename& rename : renames) {
         const QString from = NameList::foldName(rename.from);
         const QString comment = record.value(RecordFile::kCommentSection, rename.from);
+        const Student old = details(record, {rename.from}).front();
         if (!targets.contains(from)) {
             if (!comment.isEmpty())
                 comments.append({rename.from, QString()});
-            const Student old = details(record, {rename.from}).front();
             if (!old.number.isEmpty())
                 numberEntries.append({rename.from, QString()});
             if (!old.gender.isEmpty())
                 genderEntries.append({rename.from, QString()});
+            if (!record.value(RecordFile::kOfficialNameSection, rename.from).isEmpty())
+                nameEntries.append({rename.from, QString()});
         }
-        if (!comment.isEmpty())
+        if (!comment.isEmpty()) {
+            const QString shown = shownNow.value(NameList::foldName(rename.to), rename.to);
             comments.append(
-                {rename.to, Comment::namePrefix(rename.to) + Comment::body(rename.from, comment).toString()});
+                {rename.to, Comment::namePrefix(shown) + Comment::body(old.shownName(), comment).toString()});
+        }
     }
-    // A student's 学号 and 性别 are written when known or when they replace a stored one; a class
+    // A student's 学号, 性别 and name are written when known or when they replace a stored one; a class
     // without any leaves the file as it was.
     for (qsizetype i = 0; i < students.size(); ++i) {
         const Student& student = students[i];
-        if (!student.number.isEmpty() || !stored[i].number.isEmpty())
+        if (!student.number.isEmpty() || !before[i].number.isEmpty())
             numberEntries.append({student.name, student.number});
-        if (!student.gender.isEmpty() || !stored[i].gender.isEmpty())
+        if (!student.gender.isEmpty() || !before[i].gender.isEmpty())
             genderEntries.append({student.name, student.gender});
+        if (!student.officialName.isEmpty() ||
+            !record.value(RecordFile::kOfficialNameSection, student.name).isEmpty())
+            nameEntries.append({student.name, student.officialName});
+        // A student who keeps the entry but is now shown by another name: the comment's prefix follows.
+        const QString shownBefore = before[i].shownName();
+        const QString comment = record.value(RecordFile::kCommentSection, student.name);
+        if (shownBefore != student.shownName() && !targets.contains(NameList::foldName(student.name)) &&
+            comment.startsWith(Comment::namePrefix(shownBefore)))
+            comments.append({student.name, Comment::namePrefix(student.shownName()) +
+                                               Comment::body(shownBefore, comment).toString()});
     }
     // Sections without entries are left alone.
     record.setValues(RecordFile::kRosterSection, {{RecordFile::kRosterKey, NameList::joinRoster(names)}});
     record.setValues(RecordFile::kCommentSection, comments);
     record.setValues(RecordFile::kNumberSection, numberEntries);
     record.setValues(RecordFile::kGenderSection, genderEntries);
+    record.setValues(RecordFile::kOfficialNameSection, nameEntries);
     return record;
 }
 

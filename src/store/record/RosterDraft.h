@@ -12,11 +12,13 @@
 // They are no part of the class's term. One student a line, GB18030 like every file of Velmora,
 // readable in any text editor:
 //
-//     学号	姓名	性别	原名
+//     学号	姓名	性别	原名	学籍姓名
 //     20230101	张三	男	张三
+//     20230131	王浩(20230131)	男	王浩(20230131)	王浩
 //
 // separated by tabs; 原名 is the entry the student had in the stored roster (empty for one added),
-// so a rename still takes the comment along once the draft is confirmed.
+// so a rename still takes the comment along once the draft is confirmed; 学籍姓名 is the name on the
+// school's list where it differs from the entry.
 class RosterDraft
 {
 public:

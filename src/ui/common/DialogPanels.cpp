@@ -8,9 +8,13 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 const QColor kPanelBackground(0xFB, 0xFD, 0xFF);
+// The column width the dialog was designed with, kept on the list.
+const char* const kDesignedColumnWidth = "designedColumnWidth";
 
 class Panel : public QFrame
 {
@@ -61,7 +65,21 @@ QListWidget* nameColumns(QFrame* panel, const QRect& place, int columns, int row
     list->setResizeMode(QListView::Adjust);
     list->setUniformItemSizes(true);
     list->setGridSize(QSize(place.width() / columns, rowHeight));
+    list->setProperty(kDesignedColumnWidth, place.width() / columns);
     return list;
+}
+
+void showNames(QListWidget* list, const QStringList& names)
+{
+    list->clear();
+    list->addItems(names);
+    int widest = 0;
+    for (const QString& name : names)
+        widest = std::max(widest, list->fontMetrics().horizontalAdvance(name));
+    // Room for the item's own margins beside the text.
+    constexpr int kMargins = 16;
+    list->setGridSize(QSize(std::max(list->property(kDesignedColumnWidth).toInt(), widest + kMargins),
+                            list->gridSize().height()));
 }
 
 } // namespace DialogPanels

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QRect>
+#include <QStringList>
 
 class QFrame;
 class QListWidget;
@@ -16,5 +17,8 @@ QFrame* panel(QWidget* parent, const QRect& place);
 // can be chosen with Ctrl and Shift. The names fill `panel` with the margins that `place` leaves in it,
 // and the panel grows with the window: more names show in more rows and columns.
 QListWidget* nameColumns(QFrame* panel, const QRect& place, int columns, int rowHeight);
+// Fills the columns with `names`; a column widens to the longest name (one with its 学号 beside it)
+// rather than cutting it, so fewer columns may show.
+void showNames(QListWidget* list, const QStringList& names);
 
 } // namespace DialogPanels

@@ -1,5 +1,6 @@
 #include "ui/main/ArchiveWindow.h"
 
+#include "store/record/Roster.h"
 #include "ui/common/UiGuard.h"
 #include "ui/main/OutputWindow.h"
 
@@ -91,8 +92,10 @@ void ArchiveWindow::showTerm(int index)
     m_output->setEnabled(shown);
     const QSignalBlocker blocker(m_studentList);
     m_studentList->clear();
+    Students students;
     for (const TermArchive::TermStudent& student : m_students)
-        m_studentList->addItem(student.student.name);
+        students.append(student.student);
+    m_studentList->addItems(Roster::listLabels(students));
     m_studentList->setCurrentRow(m_students.isEmpty() ? -1 : 0);
     showStudent(m_studentList->currentRow());
 }
@@ -106,7 +109,7 @@ void ArchiveWindow::showStudent(int row)
         return;
     }
     const TermArchive::TermStudent& shown = m_students[row];
-    QStringList heading{shown.student.name};
+    QStringList heading{shown.student.shownName()};
     if (!shown.student.number.isEmpty())
         heading.append(QStringLiteral("学号 %1").arg(shown.student.number));
     if (!shown.student.gender.isEmpty())

@@ -114,9 +114,11 @@ QTextDocument* CommentPane::newCommentDocument()
     return document;
 }
 
-void CommentPane::showComment(const QString& name, const QString& text)
+void CommentPane::showComment(const Student& student, const QString& text)
 {
+    const QString& name = student.name;
     m_name = name;
+    m_shownName = student.shownName();
     // With nobody selected (or the empty entry of an empty roster) nothing typed could be stored,
     // so the editor takes no typing and says why.
     // Each student keeps an editing history of their own while Velmora runs, so Ctrl+Z after
@@ -124,7 +126,7 @@ void CommentPane::showComment(const QString& name, const QString& text)
     QTextDocument*& document = name.isEmpty() ? m_noStudentDocument : m_commentDocuments[name];
     if (!document)
         document = newCommentDocument();
-    m_notesPanel->showStudent(name);
+    m_notesPanel->showStudent(student);
     showScoreTrend();
     if (m_commentEditor->document() != document) {
         const QSignalBlocker blocker(m_commentEditor);
@@ -186,7 +188,7 @@ void CommentPane::onEditorChanged()
 
 void CommentPane::refreshCharacterCount()
 {
-    const int count = Comment::characterCount(Comment::body(m_name, m_commentEditor->toPlainText()));
+    const int count = Comment::characterCount(Comment::body(m_shownName, m_commentEditor->toPlainText()));
     const LengthRange target = m_class.settings().lengthTarget(m_class.settings().stage());
     m_characterCount->setText(
         QStringLiteral("评语字数：%1（%2–%3）").arg(count).arg(target.min).arg(target.max));
@@ -211,9 +213,9 @@ void CommentPane::addMenuCommands(const QList<QAction*>& commands)
     m_menuCommands.append(commands);
 }
 
-void CommentPane::setRoster(const QStringList& names)
+void CommentPane::setRoster(const Students& students)
 {
-    m_notesPanel->setRoster(names);
+    m_notesPanel->setRoster(students);
 }
 
 QList<QWidget*> CommentPane::focusChain() const

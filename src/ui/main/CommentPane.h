@@ -1,5 +1,7 @@
 #pragma once
 
+#include "store/record/Student.h"
+
 #include <QFrame>
 #include <QHash>
 
@@ -19,8 +21,8 @@ class CommentPane : public QFrame
 public:
     CommentPane(ClassFolder& folder, QWidget* parent = nullptr);
 
-    // Shows the student's comment, `text` as stored; with no name the editor takes no typing.
-    void showComment(const QString& name, const QString& text);
+    // Shows the student's comment, `text` as stored; with nobody (no entry) the editor takes no typing.
+    void showComment(const Student& student, const QString& text);
     // The comment as the editor holds it now.
     QString text() const;
     // Inserts at the caret, unless nobody is shown.
@@ -35,7 +37,7 @@ public:
     // Commands of the window that the editor's menu lists at its end.
     void addMenuCommands(const QList<QAction*>& commands);
     // The class's students, among whom the notes panel moves a note.
-    void setRoster(const QStringList& names);
+    void setRoster(const Students& students);
     // The editor, in the window's Tab order.
     QList<QWidget*> focusChain() const;
 
@@ -61,7 +63,8 @@ private:
     void elideLastTermComment();
 
     ClassFolder& m_class;
-    QString m_name;
+    QString m_name;      // the entry the comment is stored under
+    QString m_shownName; // the name its prefix holds
     QPlainTextEdit* m_commentEditor = nullptr;
     // Each student's comment with its editing history, and the empty one shown when nobody is chosen.
     QHash<QString, QTextDocument*> m_commentDocuments;

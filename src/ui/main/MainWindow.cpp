@@ -309,9 +309,9 @@ void MainWindow::loadRoster()
     const QString stored = record.value(RecordFile::kRosterSection, RecordFile::kRosterKey);
     const QStringList names = NameList::split(stored);
     m_students = Roster::details(record, names);
-    m_studentPane->setRoster(names);
+    m_studentPane->setRoster(m_students);
     showCharacterCounts(record);
-    m_commentPane->setRoster(names);
+    m_commentPane->setRoster(m_students);
     showNoteMarks();
     if (m_wizard)
         m_wizard->setRoster(names);
@@ -463,10 +463,10 @@ void MainWindow::replaceRoster(const Students& students)
     m_students = students;
     {
         const QSignalBlocker blocker(m_studentPane);
-        m_studentPane->setRoster(Roster::entries(students));
+        m_studentPane->setRoster(students);
     }
     showCharacterCounts(m_class->record().load());
-    m_commentPane->setRoster(Roster::entries(students));
+    m_commentPane->setRoster(students);
     showNoteMarks(); // a renamed student's notes went with the new name
     if (m_wizard)
         m_wizard->setRoster(Roster::entries(students));
@@ -485,11 +485,13 @@ void MainWindow::selectStudent(int row)
 
 void MainWindow::displayComment()
 {
-    const QString name = currentStudent();
+    const Student student = m_studentPane->currentStudentDetails();
     m_commentPane->showComment(
-        name, name.isEmpty()
-                  ? QString()
-                  : Comment::displayText(name, m_class->record().read(RecordFile::kCommentSection, name)));
+        student,
+        student.name.isEmpty()
+            ? QString()
+            : Comment::displayText(student.shownName(),
+                                   m_class->record().read(RecordFile::kCommentSection, student.name)));
     // What the previous student got while on screen now counts among the class's uses.
     m_libraryPane->updateUsageMarks();
 }
@@ -532,7 +534,7 @@ void MainWindow::showNoteMarks()
 
 void MainWindow::storeEditedComment(const QString& name, const QString& text)
 {
-    m_studentPane->showTypedComment(name, text);
+    m_studentPane->showTypedComment(text);
     if (name.isEmpty())
         return;
     if (UiGuard::run(this, [this, &name, &text] { m_class->writeComment(name, text); }))
@@ -747,6 +749,7 @@ void MainWindow::redraw(bool avoidOwnComment,
         if (avoidOwnComment)
             avoided.append(m_commentPane->text());
         composer.avoidSentencesOf(avoided);
+        composer.useOfficialNames(Roster::officialNamesByEntry(m_students));
         change(composer, StudentSets::read(record));
     });
 }

@@ -3,6 +3,7 @@
 #include "engine/ClassFolder.h"
 
 #include "store/record/NameList.h"
+#include "store/record/Roster.h"
 #include "ui/common/Dialogs.h"
 #include "ui/common/Fonts.h"
 #include "ui/common/Palettes.h"
@@ -147,6 +148,12 @@ NotesPanel::NotesPanel(ClassFolder& classFolder, QWidget* parent)
     connect(m_list, &QWidget::customContextMenuRequested, this, &NotesPanel::showMenu);
 }
 
+void NotesPanel::showStudent(const Student& student)
+{
+    m_shownName = student.shownName();
+    showStudent(student.name);
+}
+
 void NotesPanel::showStudent(const QString& name)
 {
     m_student = name;
@@ -182,9 +189,10 @@ void NotesPanel::refresh()
     emit notesChanged({});
 }
 
-void NotesPanel::setRoster(const QStringList& names)
+void NotesPanel::setRoster(const Students& students)
 {
-    m_roster = names;
+    m_roster = Roster::entries(students);
+    m_rosterLabels = Roster::listLabels(students);
 }
 
 void NotesPanel::setListFont(const QFont& font)
@@ -216,9 +224,9 @@ void NotesPanel::showCaption()
     const QString suffix = QStringLiteral(" 的") + kCaption;
     const QFontMetrics metrics(m_caption->font());
     const QString name = metrics.elidedText(
-        m_student, Qt::ElideRight, std::max(0, m_caption->width() - metrics.horizontalAdvance(suffix)));
-    m_caption->setText((name.isEmpty() ? m_student.left(1) + QStringLiteral("…") : name) + suffix);
-    m_caption->setToolTip(m_student + suffix);
+        m_shownName, Qt::ElideRight, std::max(0, m_caption->width() - metrics.horizontalAdvance(suffix)));
+    m_caption->setText((name.isEmpty() ? m_shownName.left(1) + QStringLiteral("…") : name) + suffix);
+    m_caption->setToolTip(m_shownName + suffix);
 }
 
 bool NotesPanel::change(const QStringList& students, const std::function<void()>& operation)
@@ -302,7 +310,7 @@ void NotesPanel::editNote()
     if (!row)
         return;
     const Note old = m_shown[*row];
-    NoteDialog dialog(m_student, old, this);
+    NoteDialog dialog(m_shownName, old, this);
     if (dialog.exec() != QDialog::Accepted)
         return;
     const Note edited = dialog.note(old.highlight);
@@ -351,16 +359,19 @@ void NotesPanel::moveNote()
     if (!row)
         return;
     QStringList others;
-    for (const QString& name : m_roster) {
-        if (!name.isEmpty() && !NameList::sameName(name, m_student))
-            others.append(name);
+    QStringList labels;
+    for (qsizetype i = 0; i < m_roster.size(); ++i) {
+        if (!m_roster[i].isEmpty() && !NameList::sameName(m_roster[i], m_student)) {
+            others.append(m_roster[i]);
+            labels.append(m_rosterLabels[i]);
+        }
     }
     if (others.isEmpty())
         return;
     const Note note = m_shown[*row];
     const std::optional<int> chosen =
         Dialogs::chooseItem(this, QStringLiteral("移到其他学生"),
-                            QStringLiteral("把“%1”移到哪位学生的成长记录中？").arg(note.text), others);
+                            QStringLiteral("把“%1”移到哪位学生的成长记录中？").arg(note.text), labels);
     if (!chosen)
         return;
     const QString to = others[*chosen];

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "store/record/Student.h"
 #include "store/record/StudentNotes.h"
 
 class ClassFolder;
@@ -31,9 +32,9 @@ public:
     NotesPanel(ClassFolder& classFolder, QWidget* parent = nullptr);
 
     // Shows the student's notes; with no student there is nothing to show or add.
-    void showStudent(const QString& name);
+    void showStudent(const Student& student);
     // The class's students, among whom "移到其他学生…" chooses; the main window tells the roster it shows.
-    void setRoster(const QStringList& names);
+    void setRoster(const Students& students);
     // The notes list follows the text size of the main window's lists.
     void setListFont(const QFont& font);
 
@@ -48,6 +49,8 @@ protected:
     bool event(QEvent* event) override;
 
 private:
+    // The notes of the student under the entry `name`, read afresh.
+    void showStudent(const QString& name);
     // Shows the notes again when the file changed elsewhere, and then says so with `notesChanged`
     // (naming nobody: anyone's may have changed).
     void addNote();
@@ -76,8 +79,10 @@ private:
     // While a change of this panel is being stored: the class's signal about it is this panel's own.
     bool m_changing = false;
     QString m_student;
-    QList<Note> m_shown; // the notes as the list shows them, row by row
-    QStringList m_roster;
+    QList<Note> m_shown;                   // the notes as the list shows them, row by row
+    QString m_shownName;                   // the name the student is shown by
+    QStringList m_roster;                  // the entries
+    QStringList m_rosterLabels;            // as the lists show them
     QList<Deletion> m_deletions;           // this session's deletions, the newest last
     std::optional<size_t> m_shownState;    // the file state the list shows
     std::optional<size_t> m_reportedState; // the file state whose problem was last reported

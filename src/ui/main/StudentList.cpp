@@ -25,64 +25,38 @@ public:
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
-        const int count = index.data(StudentList::kCharacterCountRole).toInt();
-        const int notes = index.data(StudentList::kNoteCountRole).toInt();
-        if (count <= 0 && notes <= 0) {
-            QStyledItemDelegate::paint(painter, option, index);
-            return;
-        }
-        QFont font = option.font;
-        // In proportion to the names at every text size: 11 px beside the designed 16 px.
-        font.setPixelSize(std::max(11, qRound(option.font.pixelSize() * 11.0 / 16)));
-        const bool outside = list()->isOutsideTarget(index.row());
-        QFont countFont = font;
-        countFont.setBold(outside);
-        const QString countMark = count > 0 ? QStringLiteral("✓%1").arg(count) : QString();
-        const QString noteMark = notes > 0 ? QString::number(notes) : QString();
-        const QFontMetrics countMetrics(countFont);
-        const QFontMetrics noteMetrics(font);
-        // The count stands at the right as it always did; the notes' badge before it.
-        const QRect marks = option.rect.adjusted(0, 0, -4, 0);
-        const int countWidth = countMark.isEmpty() ? 0 : countMetrics.horizontalAdvance(countMark);
-        const int badgeHeight = noteMetrics.height();
-        const int badgeWidth =
-            noteMark.isEmpty()
-                ? 0
-                : std::max(badgeHeight, noteMetrics.horizontalAdvance(noteMark) + badgeHeight / 2);
-        const int gap = countWidth > 0 && badgeWidth > 0 ? 4 : 0;
-        const QRect badge(marks.right() - countWidth - gap - badgeWidth + 1,
-                          marks.top() + (marks.height() - badgeHeight) / 2, badgeWidth, badgeHeight);
-        const int marksLeft = badgeWidth > 0 ? badge.left() : marks.right() - countWidth + 1;
-
+        const Marks marks = marksOf(option, index);
         QStyleOptionViewItem item = option;
         initStyleOption(&item, index);
         const QStyle* style = item.widget ? item.widget->style() : QApplication::style();
-        // A long name ends with "…" a little before the marks instead of running under them.
-        constexpr int kGap = 4;
-        const QRect textRect = style->subElementRect(QStyle::SE_ItemViewItemText, &item, item.widget);
-        item.text =
-            item.fontMetrics.elidedText(item.text, Qt::ElideRight, marksLeft - kGap - textRect.left());
+        // A name never holds an ASCII blank, so a blank is the one before a same-name student's 学号,
+        // whose end tells the two apart: that row loses the middle instead.
+        item.text = item.fontMetrics.elidedText(
+            item.text, item.text.contains(u' ') ? Qt::ElideMiddle : Qt::ElideRight, textWidth(item, marks));
         style->drawControl(QStyle::CE_ItemViewItem, &item, painter, item.widget);
+        if (marks.countMark.isEmpty() && marks.noteMark.isEmpty())
+            return;
 
         painter->save();
         // On the selection's dark ground the marks are drawn light, outside the range still reddish.
         const bool selected = option.state & QStyle::State_Selected;
         const QColor highlightedText = option.palette.color(QPalette::HighlightedText);
-        if (!countMark.isEmpty()) {
+        if (!marks.countMark.isEmpty()) {
             const QColor plain = selected ? highlightedText : QColor(0x80, 0x80, 0x80);
             const QColor red = selected ? QColor(0xFF, 0xD8, 0xD8) : QColor(0xD0, 0x10, 0x10);
-            painter->setFont(countFont);
-            painter->setPen(outside ? red : plain);
-            painter->drawText(marks, Qt::AlignRight | Qt::AlignVCenter, countMark);
+            painter->setFont(marks.countFont);
+            painter->setPen(marks.outside ? red : plain);
+            painter->drawText(marks.area, Qt::AlignRight | Qt::AlignVCenter, marks.countMark);
         }
-        if (!noteMark.isEmpty()) {
+        if (!marks.noteMark.isEmpty()) {
             painter->setRenderHint(QPainter::Antialiasing);
             painter->setPen(Qt::NoPen);
             painter->setBrush(selected ? highlightedText : kNoteBadge);
-            painter->drawRoundedRect(QRectF(badge), badgeHeight / 2.0, badgeHeight / 2.0);
-            painter->setFont(font);
+            painter->drawRoundedRect(QRectF(marks.badge), marks.badge.height() / 2.0,
+                                     marks.badge.height() / 2.0);
+            painter->setFont(marks.noteFont);
             painter->setPen(selected ? option.palette.color(QPalette::Highlight) : QColor(Qt::white));
-            painter->drawText(badge, Qt::AlignCenter, noteMark);
+            painter->drawText(marks.badge, Qt::AlignCenter, marks.noteMark);
         }
         painter->restore();
     }
@@ -91,6 +65,11 @@ public:
                    const QModelIndex& index) override
     {
         QStringList tips;
+        // A name cut short shows whole.
+        QStyleOptionViewItem item = option;
+        initStyleOption(&item, index);
+        if (item.fontMetrics.horizontalAdvance(item.text) > textWidth(item, marksOf(option, index)))
+            tips.append(item.text);
         if (list()->isOutsideTarget(index.row())) {
             tips.append(QStringLiteral("评语 %1 字，不在 %2–%3 字的范围内")
                             .arg(index.data(StudentList::kCharacterCountRole).toInt())
@@ -107,6 +86,67 @@ public:
     }
 
 private:
+    // The 字数 and the notes' badge at the row's right end.
+    struct Marks
+    {
+        QString countMark;
+        QString noteMark;
+        QFont countFont;
+        QFont noteFont;
+        bool outside = false;
+        QRect area;  // the count stands at its right
+        QRect badge; // empty without notes
+        int left = 0;
+    };
+
+    Marks marksOf(const QStyleOptionViewItem& option, const QModelIndex& index) const
+    {
+        const int count = index.data(StudentList::kCharacterCountRole).toInt();
+        const int notes = index.data(StudentList::kNoteCountRole).toInt();
+        Marks marks;
+        marks.area = option.rect.adjusted(0, 0, -4, 0);
+        marks.left = option.rect.right() + 1;
+        if (count <= 0 && notes <= 0)
+            return marks;
+        QFont font = option.font;
+        // In proportion to the names at every text size: 11 px beside the designed 16 px.
+        font.setPixelSize(std::max(11, qRound(option.font.pixelSize() * 11.0 / 16)));
+        marks.outside = list()->isOutsideTarget(index.row());
+        marks.countFont = font;
+        marks.countFont.setBold(marks.outside);
+        marks.noteFont = font;
+        marks.countMark = count > 0 ? QStringLiteral("✓%1").arg(count) : QString();
+        marks.noteMark = notes > 0 ? QString::number(notes) : QString();
+        const QFontMetrics countMetrics(marks.countFont);
+        const QFontMetrics noteMetrics(font);
+        // The count stands at the right as it always did; the notes' badge before it.
+        const int countWidth =
+            marks.countMark.isEmpty() ? 0 : countMetrics.horizontalAdvance(marks.countMark);
+        const int badgeHeight = noteMetrics.height();
+        const int badgeWidth =
+            marks.noteMark.isEmpty()
+                ? 0
+                : std::max(badgeHeight, noteMetrics.horizontalAdvance(marks.noteMark) + badgeHeight / 2);
+        const int gap = countWidth > 0 && badgeWidth > 0 ? 4 : 0;
+        if (badgeWidth > 0) {
+            marks.badge =
+                QRect(marks.area.right() - countWidth - gap - badgeWidth + 1,
+                      marks.area.top() + (marks.area.height() - badgeHeight) / 2, badgeWidth, badgeHeight);
+        }
+        marks.left = badgeWidth > 0 ? marks.badge.left() : marks.area.right() - countWidth + 1;
+        return marks;
+    }
+
+    // The room the name has: a long name ends with "…" a little before the marks instead of running
+    // under them.
+    static int textWidth(const QStyleOptionViewItem& item, const Marks& marks)
+    {
+        constexpr int kGap = 4;
+        const QStyle* style = item.widget ? item.widget->style() : QApplication::style();
+        const QRect textRect = style->subElementRect(QStyle::SE_ItemViewItemText, &item, item.widget);
+        return std::min(textRect.right() + 1, marks.left - kGap) - textRect.left();
+    }
+
     const StudentList* list() const { return static_cast<const StudentList*>(parent()); }
 };
 
@@ -139,7 +179,8 @@ void StudentList::setNoteCounts(const QHash<QString, int>& countsByName)
         const QSignalBlocker quiet(model());
         for (int row = 0; row < count(); ++row) {
             QListWidgetItem* entry = item(row);
-            entry->setData(kNoteCountRole, countsByName.value(NameList::foldName(entry->text())));
+            entry->setData(kNoteCountRole,
+                           countsByName.value(NameList::foldName(entry->data(kEntryRole).toString())));
         }
     }
     viewport()->update();

@@ -9,8 +9,8 @@
 // The main window's student list: each row shows the name, and whether the student's comment is
 // written with its 字数 in grey, in red when the 字数 lies outside the stage's length target; a student
 // with notes (成长记录) has their number in a small badge before it. A long name ends in "…" before
-// the marks rather than running under them. Typing the start of a name, or its pinyin initials ("wh"
-// for 王浩), selects the first student that matches.
+// the marks rather than running under them, and shows whole as the row's tooltip. Typing the start of
+// a name, or its pinyin initials ("wh" for 王浩), selects the first student that matches.
 class StudentList : public SelectionKeepingList
 {
     Q_OBJECT
@@ -19,6 +19,8 @@ public:
     static constexpr int kCharacterCountRole = Qt::UserRole + 1;
     // How many notes the row's student has.
     static constexpr int kNoteCountRole = Qt::UserRole + 2;
+    // The row's roster entry, which the text shows as the student's name.
+    static constexpr int kEntryRole = Qt::UserRole + 3;
 
     explicit StudentList(QWidget* parent = nullptr);
 

@@ -2,10 +2,12 @@
 
 #include "store/folder/ViewSettings.h"
 #include "store/record/Comment.h"
+#include "store/record/Roster.h"
 #include "ui/common/Fonts.h"
 #include "ui/common/Palettes.h"
 #include "ui/main/StudentList.h"
 
+#include <QEvent>
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -22,6 +24,9 @@ using Palettes::textPalette;
 
 StudentPane::StudentPane(QWidget* parent) : QWidget(parent)
 {
+    // The list grows with the window around it.
+    if (parent)
+        parent->installEventFilter(this);
     m_studentList = new StudentList(this);
     m_studentList->setObjectName(QStringLiteral("suiListBox2"));
     m_studentList->setUniformItemSizes(true);
@@ -42,18 +47,18 @@ StudentPane::StudentPane(QWidget* parent) : QWidget(parent)
     layout->addWidget(m_writtenCount);
 }
 
-void StudentPane::setRoster(const QStringList& names)
+void StudentPane::setRoster(const Students& students)
 {
+    m_students = students;
     m_studentList->clear();
-    m_studentList->addItems(names);
+    m_studentList->addItems(Roster::listLabels(students));
+    for (int row = 0; row < m_studentList->count(); ++row)
+        m_studentList->item(row)->setData(StudentList::kEntryRole, students[row].name);
 }
 
 QStringList StudentPane::roster() const
 {
-    QStringList names;
-    for (int row = 0; row < m_studentList->count(); ++row)
-        names.append(m_studentList->item(row)->text());
-    return names;
+    return Roster::entries(m_students);
 }
 
 int StudentPane::rowCount() const
@@ -68,8 +73,13 @@ int StudentPane::currentRow() const
 
 QString StudentPane::currentStudent() const
 {
+    return currentStudentDetails().name;
+}
+
+Student StudentPane::currentStudentDetails() const
+{
     const QList<QListWidgetItem*> selected = m_studentList->selectedItems();
-    return selected.isEmpty() ? QString() : selected.first()->text();
+    return selected.isEmpty() ? Student() : m_students.value(m_studentList->row(selected.first()));
 }
 
 void StudentPane::selectStudent(int row)
@@ -93,25 +103,25 @@ void StudentPane::stepStudent(int delta)
 void StudentPane::showCharacterCounts(const QStringList& comments)
 {
     for (int row = 0; row < m_studentList->count(); ++row) {
-        QListWidgetItem* item = m_studentList->item(row);
-        const QString name = item->text();
-        const QString& comment = comments[row];
-        item->setData(StudentList::kCharacterCountRole,
-                      name.isEmpty() ? 0
-                                     : Comment::characterCount(
-                                           Comment::body(name, Comment::displayText(name, comment))));
+        const Student& student = m_students[row];
+        const QString name = student.shownName();
+        m_studentList->item(row)->setData(
+            StudentList::kCharacterCountRole,
+            student.name.isEmpty()
+                ? 0
+                : Comment::characterCount(Comment::body(name, Comment::displayText(name, comments[row]))));
     }
     updateWrittenCount();
 }
 
-void StudentPane::showTypedComment(const QString& name, const QString& text)
+void StudentPane::showTypedComment(const QString& text)
 {
     const QList<QListWidgetItem*> selected = m_studentList->selectedItems();
     if (selected.isEmpty())
         return;
     QListWidgetItem* item = selected.first();
     const bool wasWritten = item->data(StudentList::kCharacterCountRole).toInt() > 0;
-    const int count = Comment::characterCount(Comment::body(name, text));
+    const int count = Comment::characterCount(Comment::body(currentStudentDetails().shownName(), text));
     item->setData(StudentList::kCharacterCountRole, count);
     // The class is counted again only when this comment starts or stops counting.
     if (wasWritten != (count > 0))
@@ -145,10 +155,24 @@ void StudentPane::setLengthTarget(LengthRange target)
 void StudentPane::setListFont(const QFont& font, int textPercent)
 {
     m_studentList->setFont(font);
-    // A narrow screen may take some of the room.
-    m_studentList->setMaximumWidth(
-        std::max(kStudentListWidth, ViewSettings::textPixels(kStudentListWidth, textPercent)));
+    // The designed width at the smallest window, up to twice that as the window grows; a narrow screen
+    // may take some of the room.
+    m_listWidth = std::max(kStudentListWidth, ViewSettings::textPixels(kStudentListWidth, textPercent));
     m_studentList->setMinimumWidth(kLeastStudentListWidth);
+    fitWidth();
+}
+
+void StudentPane::fitWidth()
+{
+    const int share = parentWidget() ? parentWidget()->width() / 5 : 0;
+    m_studentList->setMaximumWidth(std::clamp(share, m_listWidth, 2 * m_listWidth));
+}
+
+bool StudentPane::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == parentWidget() && event->type() == QEvent::Resize)
+        fitWidth();
+    return QWidget::eventFilter(watched, event);
 }
 
 QList<QWidget*> StudentPane::focusChain() const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "store/record/SchoolStage.h"
+#include "store/record/Student.h"
 
 #include <QHash>
 #include <QWidget>
@@ -17,15 +18,18 @@ class StudentPane : public QWidget
 public:
     explicit StudentPane(QWidget* parent = nullptr);
 
-    // The rows replace the list's; no row is left selected.
-    void setRoster(const QStringList& names);
+    // The rows replace the list's; no row is left selected. Each row shows the student's name, with the
+    // 学号 beside it where two students share the name.
+    void setRoster(const Students& students);
     // The roster as the list holds it, one entry per row.
     QStringList roster() const;
     int rowCount() const;
     // The selected row, or -1.
     int currentRow() const;
-    // The name in the selected row, or the empty text when no row (or the empty entry) is selected.
+    // The entry in the selected row, or the empty text when no row (or the empty entry) is selected.
     QString currentStudent() const;
+    // The student in the selected row; nobody (an empty entry) when no row is selected.
+    Student currentStudentDetails() const;
     void selectStudent(int row);
     // The next or previous student, from the ends when nobody is selected.
     void stepStudent(int delta);
@@ -33,7 +37,7 @@ public:
     // Each row's 字数 from the stored comments, in roster order, and the line of how many are written.
     void showCharacterCounts(const QStringList& comments);
     // The selected row's 字数 as its comment is typed.
-    void showTypedComment(const QString& name, const QString& text);
+    void showTypedComment(const QString& text);
     void setNoteCounts(const QHash<QString, int>& countsByName);
     void setLengthTarget(LengthRange target);
     // Larger names keep their room beside each row's 字数 at the window's text size.
@@ -41,13 +45,21 @@ public:
     // The list, in the window's Tab order.
     QList<QWidget*> focusChain() const;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 signals:
     // The selection changed: another student, or nobody.
     void studentChosen();
 
 private:
     void updateWrittenCount();
+    // The designed width, or a fifth of the window's work area when that is more, up to twice the
+    // designed width.
+    void fitWidth();
 
     StudentList* m_studentList = nullptr;
+    Students m_students; // one per row
+    int m_listWidth = 0; // set with the font
     QLabel* m_writtenCount = nullptr;
 };

@@ -6,6 +6,7 @@
 #include "output/OutputFormat.h"
 #include "store/folder/TermArchive.h"
 #include "store/record/NameList.h"
+#include "store/record/Roster.h"
 #include "ui/common/DialogPanels.h"
 #include "ui/common/Dialogs.h"
 #include "ui/common/DrawnIcon.h"
@@ -110,6 +111,16 @@ OutputDialog::OutputDialog(const RecordFile& recordFile, std::function<QStringLi
     connect(m_signature, &QLineEdit::editingFinished, this, &OutputDialog::signatureEdited);
     std::tie(m_withDate, m_date) = addOption("suiCheckBox2", QStringLiteral("输出学生评语附带日期(&D)"),
                                              "suiEdit2", chineseDate(QDate::currentDate()), 42);
+    // 学号 go before each name when the class has them; the choice is kept for the next output. It
+    // stands beside the heading, so the window needs no more height on a small screen.
+    m_withNumbers = new QCheckBox(QStringLiteral("输出学生评语附带学号(&N)"), upper);
+    m_withNumbers->setObjectName(QStringLiteral("suiCheckBox3"));
+    m_withNumbers->setChecked(CommentSheet::numbersWanted(recordFile));
+    m_withNumbers->setGeometry(320, 10, 200, 26);
+    connect(m_withNumbers, &QCheckBox::toggled, this, [this](bool wanted) {
+        if (m_storesChoices)
+            UiGuard::run(this, [&] { CommentSheet::storeNumbersWanted(m_recordFile, wanted); });
+    });
 
     m_layoutSummary = new QLabel(this);
     m_layoutSummary->setObjectName(QStringLiteral("label4"));
@@ -182,6 +193,7 @@ OutputDialog* OutputDialog::forArchivedTerm(const QString& termPath, QWidget* pa
     dialog->m_date->setText(archived);
     // The layout dialog stores into the record file it is given, here the archive.
     dialog->m_layoutButton->hide();
+    dialog->m_storesChoices = false;
     dialog->m_layoutHeading = QStringLiteral("打印版式（存档时的）：");
     dialog->showLayoutSummary();
     return dialog;
@@ -202,8 +214,8 @@ void OutputDialog::showEvent(QShowEvent* event)
     // Every showing starts from the student list as it is now, with nobody chosen; the toggle keeps
     // its caption.
     if (!event->spontaneous()) {
-        m_list->clear();
-        m_list->addItems(m_roster());
+        m_students = Roster::details(m_recordFile.load(), m_roster());
+        DialogPanels::showNames(m_list, Roster::listLabels(m_students));
         showLayoutSummary();
     }
     QDialog::showEvent(event);
@@ -227,11 +239,13 @@ std::optional<CommentSheet> OutputDialog::chosenComments()
     QStringList names;
     for (int row = 0; row < m_list->count(); ++row) {
         if (m_list->item(row)->isSelected())
-            names.append(m_list->item(row)->text());
+            names.append(m_students[row].name);
     }
     CommentSheet sheet = CommentSheet::gather(
         m_recordFile, names, m_withSignature->isChecked() ? std::optional(m_signature->text()) : std::nullopt,
         m_withDate->isChecked() ? std::optional(m_date->text()) : std::nullopt);
+    if (!m_withNumbers->isChecked())
+        sheet.leaveOutNumbers();
     if (sheet.students.isEmpty()) {
         Dialogs::message(this, QCoreApplication::applicationName(),
                          QStringLiteral("请先选择需要输出的学生。"), Dialogs::Icon::Information);

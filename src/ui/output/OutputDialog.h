@@ -1,6 +1,7 @@
 #pragma once
 
 #include "store/record/RecordFile.h"
+#include "store/record/Student.h"
 #include "ui/main/OutputWindow.h"
 
 #include <functional>
@@ -16,8 +17,8 @@ struct CommentSheet;
 struct StripPrint;
 
 // The output dialog: the teacher picks students from the roster and sends their comments, with the
-// signature and the date if wanted, to a file (text, Excel workbook, OpenDocument, PDF) or to paper.
-// Paper and the PDF hold the handbook strips in the print layout the teacher set here.
+// signature, the date and the 学号 if wanted, to a file (text, Excel workbook, OpenDocument, PDF) or to
+// paper. Paper and the PDF hold the handbook strips in the print layout the teacher set here.
 class OutputDialog : public OutputWindow
 {
     Q_OBJECT
@@ -57,6 +58,10 @@ private:
     QLineEdit* m_signature = nullptr;
     QCheckBox* m_withDate = nullptr;
     QLineEdit* m_date = nullptr;
+    QCheckBox* m_withNumbers = nullptr;
+    // The 学号 choice is stored for the class, never into an archived term.
+    bool m_storesChoices = true;
+    Students m_students; // of the list, one per row
     QLabel* m_layoutSummary = nullptr;
     QString m_layoutHeading;
     QPushButton* m_layoutButton = nullptr;

@@ -436,7 +436,7 @@ Students RosterDialog::resolveRepeats(const Students& incoming)
             ready.removeAt(repeats.front());
             return ready;
         }
-        student.name = name;
+        student = Roster::withEntry(student, name);
         return ready;
     }
     const bool keep = Dialogs::question(
@@ -490,7 +490,7 @@ void RosterDialog::onCellEdited(int row, int column)
                                    QStringLiteral("把“%1”改名为“%2”吗？\n评语、学号和性别会随之移到新名字下"
                                                   "（名单确认时保存）。")
                                        .arg(edited.student.name, text)))
-            edited.student.name = text;
+            edited.student = Roster::withEntry(edited.student, text);
     }
     // The cell shows what is kept: trimmed, or the old name after a refusal.
     const QSignalBlocker blocker(m_rosterList);

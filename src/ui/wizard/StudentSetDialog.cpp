@@ -3,6 +3,7 @@
 #include "engine/SetOverview.h"
 #include "store/record/NameList.h"
 #include "store/record/RecordFile.h"
+#include "store/record/Roster.h"
 #include "ui/common/DialogPanels.h"
 #include "ui/common/Dialogs.h"
 #include "ui/common/DrawnIcon.h"
@@ -86,8 +87,9 @@ void StudentSetDialog::prepare(int set, const QStringList& roster, const QString
 {
     m_set = set;
     m_suggestion = suggestion;
-    m_selectionList->clear();
-    m_selectionList->addItems(roster);
+    m_roster = roster;
+    DialogPanels::showNames(m_selectionList,
+                            Roster::listLabels(Roster::details(m_recordFile.load(), roster)));
     m_selectionList->setFocus();
 
     const QStringList members =
@@ -107,8 +109,8 @@ void StudentSetDialog::selectNames(const QStringList& names)
     m_selectionList->clearSelection();
     // The first entry of each name is selected; names no longer on the roster are passed over.
     QHash<QString, int> firstRow;
-    for (int row = m_selectionList->count() - 1; row >= 0; --row)
-        firstRow.insert(NameList::foldName(m_selectionList->item(row)->text()), row);
+    for (int row = static_cast<int>(m_roster.size()) - 1; row >= 0; --row)
+        firstRow.insert(NameList::foldName(m_roster[row]), row);
     for (const QString& name : names) {
         if (const auto it = firstRow.constFind(NameList::foldName(name));
             it != firstRow.cend() && !name.isEmpty())
@@ -127,9 +129,8 @@ void StudentSetDialog::confirm()
     QStringList chosen;
     for (int row = 0; row < m_selectionList->count(); ++row) {
         // The one empty entry of an empty roster is nobody.
-        const QListWidgetItem* item = m_selectionList->item(row);
-        if (item->isSelected() && !item->text().isEmpty())
-            chosen.append(item->text());
+        if (m_selectionList->item(row)->isSelected() && !m_roster[row].isEmpty())
+            chosen.append(m_roster[row]);
     }
     // Nobody chosen empties the set, after asking, so that a slip of the mouse costs no set.
     if (chosen.isEmpty() && !m_wizard->memberText(m_set).isEmpty()) {

@@ -35,5 +35,6 @@ private:
     QLabel* m_hint = nullptr;
     QPushButton* m_suggestButton = nullptr;
     QStringList m_suggestion;
+    QStringList m_roster; // the entries, one per row of the list
     int m_set = 1;
 };

@@ -118,7 +118,7 @@ TEST_F(DataLocationTest, aDataFolderThatCannotBeCreatedFailsWithItsPathAndTheRea
         ADD_FAILURE() << "an impossible data folder was reported as created";
     } catch (const VelmoraError& error) {
         EXPECT_TRUE(error.message().startsWith(
-            QStringLiteral("无法建立 Velmora 的数据文件夹“%1”：Not a directory\n").arg(userDataDir())))
+            QStringLiteral("无法建立 Velmora 的数据文件夹“%1”：路径中有一级不是文件夹\n").arg(userDataDir())))
             << error.message().toStdString();
     }
 }

@@ -28,19 +28,26 @@ TEST_F(RosterDraftTest, rowsAreKeptAsReadableGbkLinesAndComeBack)
     const RosterDraft::Rows rows{
         {{QStringLiteral("张珊"), QStringLiteral("20230101"), QStringLiteral("女")}, QStringLiteral("张三")},
         {{QStringLiteral("𠀾李\t四"), QStringLiteral("2023\n0102"), {}}, {}},
+        {{QStringLiteral("王浩(20230131)"), QStringLiteral("20230131"), {}, QStringLiteral("王浩")}, {}},
     };
     draft.save(rows);
     EXPECT_EQ(draft.path(), QDir(dir.path()).filePath(QStringLiteral("mingdan-caogao.txt")));
     EXPECT_EQ(TestSupport::readFile(draft.path()),
-              gbk(QStringLiteral("学号\t姓名\t性别\t原名\r\n20230101\t张珊\t女\t张三\r\n"
-                                 "2023 0102\t𠀾李 四\t\t\r\n")));
+              gbk(QStringLiteral("学号\t姓名\t性别\t原名\t学籍姓名\r\n20230101\t张珊\t女\t张三\t\r\n"
+                                 "2023 0102\t𠀾李 四\t\t\t\r\n20230131\t王浩(20230131)\t\t\t王浩\r\n")));
 
     const std::optional<RosterDraft::Rows> back = draft.pending(stored);
     ASSERT_TRUE(back);
-    EXPECT_EQ(*back, (RosterDraft::Rows{rows[0],
-                                        {{QStringLiteral("𠀾李 四"), QStringLiteral("2023 0102"), {}}, {}}}))
+    EXPECT_EQ(*back,
+              (RosterDraft::Rows{
+                  rows[0], {{QStringLiteral("𠀾李 四"), QStringLiteral("2023 0102"), {}}, {}}, rows[2]}))
         << "a tab or line break inside a cell becomes a blank";
     EXPECT_TRUE(QFile::exists(draft.path())) << "offering keeps the file";
+
+    // A draft written before the 学籍姓名 column comes back the same.
+    TestSupport::writeFile(draft.path(),
+                           gbk(QStringLiteral("学号\t姓名\t性别\t原名\r\n20230101\t张珊\t女\t张三\r\n")));
+    EXPECT_EQ(draft.pending(stored), RosterDraft::Rows{rows[0]});
 }
 
 TEST_F(RosterDraftTest, onlyADraftThatDiffersFromTheStoredRosterIsOffered)

@@ -298,3 +298,100 @@ TEST(Roster, theSampleClassIsUntouchedUntilSomethingIsWrittenForIt)
     EXPECT_FALSE(Roster::isUntouchedSample(
         IniDocument(TestSupport::gbk(QStringLiteral("[md]\r\nmd=林晓雨 陈思远 王子涵 赵一诺 周可欣\r\n")))));
 }
+
+TEST(Roster, aSecondStudentOfOneNameKeepsTheSchoolsNameBesideTheEntryAndRoundTrips)
+{
+    QTemporaryDir dir;
+    const RecordFile record = RecordFile::inDirectory(dir.path());
+    // An older file: the entry is the name, as it always was.
+    TestSupport::writeFile(record.path(),
+                           TestSupport::gbk(QStringLiteral("[md]\r\nmd=王浩 王浩(20240343)\r\n[xh]\r\n"
+                                                           "王浩=20240301\r\n王浩(20240343)=20240343\r\n")));
+    EXPECT_EQ(Roster::stored(record.load()).at(1).shownName(), QStringLiteral("王浩(20240343)"));
+
+    const Students imported = Roster::withDistinctEntries(
+        {},
+        {{QStringLiteral("王浩"), QStringLiteral("20240301"), QStringLiteral("男")},
+         {QStringLiteral("李娜"), QStringLiteral("20240302"), QStringLiteral("女")},
+         {QStringLiteral("王浩"), QStringLiteral("20240343"), QStringLiteral("男")}},
+        true);
+    store(record, imported);
+    const Students stored = Roster::stored(record.load());
+    EXPECT_EQ(stored, imported);
+    EXPECT_EQ(stored[2].name, QStringLiteral("王浩(20240343)"));
+    EXPECT_EQ(stored[2].shownName(), QStringLiteral("王浩"));
+    EXPECT_EQ(Roster::listLabels(stored),
+              (QStringList{QStringLiteral("王浩 20240301"), QStringLiteral("李娜"),
+                           QStringLiteral("王浩 20240343")}));
+    // Read by the older rules the roster, comments and 学号 mean what they meant; the name has a
+    // section of its own, written only where it differs from the entry.
+    EXPECT_EQ(record.read(RecordFile::kRosterSection, RecordFile::kRosterKey),
+              QStringLiteral("王浩 李娜 王浩(20240343)"));
+    EXPECT_TRUE(TestSupport::fromGbk(TestSupport::readFile(record.path()))
+                    .endsWith(QStringLiteral("[xm]\r\n王浩(20240343)=王浩\r\n")));
+}
+
+TEST(Roster, theSchoolsNameIsKeptOnlyWhileTheNumberTellsSameNameStudentsApart)
+{
+    struct Case
+    {
+        QString entry;
+        QString officialName;
+        QString number;
+        QString shown;
+    };
+    const Case cases[] = {
+        {QStringLiteral("王浩(20240343)"), QStringLiteral("王浩"), QStringLiteral("20240343"),
+         QStringLiteral("王浩")},
+        {QStringLiteral("王浩(2)"), QStringLiteral("王浩"), QStringLiteral("20240343"),
+         QStringLiteral("王浩")},
+        {QStringLiteral("王浩（大）"), QStringLiteral("王浩"), QStringLiteral("7"), QStringLiteral("王浩")},
+        // Typed by hand without 学号: the entry stays the name, as before.
+        {QStringLiteral("王浩(2)"), QStringLiteral("王浩"), QString(), QStringLiteral("王浩(2)")},
+        // Renamed to another name.
+        {QStringLiteral("王皓"), QStringLiteral("王浩"), QStringLiteral("7"), QStringLiteral("王皓")},
+        {QStringLiteral("王浩()"), QStringLiteral("王浩"), QStringLiteral("7"), QStringLiteral("王浩()")},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Roster::settled({c.entry, c.number, {}, c.officialName}).shownName(), c.shown)
+            << c.entry.toStdString();
+    }
+}
+
+TEST(Roster, aCommentsNamePrefixFollowsTheNameTheStudentIsShownBy)
+{
+    QTemporaryDir dir;
+    const RecordFile record = RecordFile::inDirectory(dir.path());
+    const Student second{
+        QStringLiteral("王浩(20240343)"), QStringLiteral("20240343"), {}, QStringLiteral("王浩")};
+    store(record, {{QStringLiteral("王浩"), QStringLiteral("20240301"), {}}, second});
+    record.write(RecordFile::kCommentSection, second.name, QStringLiteral("王浩：乐于助人"));
+
+    // Renamed in the roster dialog to a name of his own: the comment and the name go along.
+    Student renamed = Roster::withEntry(second, QStringLiteral("王皓"));
+    store(record, {{QStringLiteral("王浩"), QStringLiteral("20240301"), {}}, renamed},
+          {{second.name, renamed.name}});
+    IniDocument stored = record.load();
+    EXPECT_EQ(stored.value(RecordFile::kCommentSection, QStringLiteral("王皓")),
+              QStringLiteral("王皓：乐于助人"));
+    EXPECT_TRUE(stored.value(RecordFile::kOfficialNameSection, second.name).isEmpty());
+    EXPECT_TRUE(stored.value(RecordFile::kOfficialNameSection, QStringLiteral("王皓")).isEmpty());
+
+    // Back under a same-name label, and then the 学号 taken away: the entry is the name again.
+    renamed = Roster::withEntry(Roster::stored(stored)[1], QStringLiteral("王浩(二)"));
+    store(record, {{QStringLiteral("王浩"), QStringLiteral("20240301"), {}}, renamed},
+          {{QStringLiteral("王皓"), renamed.name}});
+    EXPECT_EQ(record.read(RecordFile::kCommentSection, QStringLiteral("王浩(二)")),
+              QStringLiteral("王浩(二)：乐于助人"))
+        << "no label of 王皓: the entry is the name";
+    renamed.officialName = QStringLiteral("王浩");
+    store(record, {{QStringLiteral("王浩"), QStringLiteral("20240301"), {}}, renamed});
+    EXPECT_EQ(record.read(RecordFile::kCommentSection, QStringLiteral("王浩(二)")),
+              QStringLiteral("王浩：乐于助人"));
+    renamed.number.clear();
+    store(record, {{QStringLiteral("王浩"), QStringLiteral("20240301"), {}}, renamed});
+    stored = record.load();
+    EXPECT_EQ(stored.value(RecordFile::kCommentSection, QStringLiteral("王浩(二)")),
+              QStringLiteral("王浩(二)：乐于助人"));
+    EXPECT_TRUE(stored.value(RecordFile::kOfficialNameSection, QStringLiteral("王浩(二)")).isEmpty());
+}

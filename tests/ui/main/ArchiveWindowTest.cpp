@@ -145,7 +145,7 @@ TEST_F(ArchiveWindowTest, anArchivedTermIsOutputAgainAsItWasWithoutWritingIntoTh
     EXPECT_EQ(
         QString::fromUtf8(readFile(written).mid(3)),
         QStringLiteral(
-            "张三：上学期很努力。\r\n\r\n李四：上学期进步大。\r\n\r\n班主任：王芳\r\n2026年12月13日\r\n"));
+            "01 张三：上学期很努力。\r\n\r\n李四：上学期进步大。\r\n\r\n班主任：王芳\r\n2026年12月13日\r\n"));
 
     output->hide();
     EXPECT_EQ(archiveFiles(), before);

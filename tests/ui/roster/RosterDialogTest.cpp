@@ -3,12 +3,14 @@
 
 #include "output/OutputFormat.h"
 #include "store/format/XlsxSheet.h"
+#include "store/record/Comment.h"
 #include "store/record/NameList.h"
 #include "store/record/Roster.h"
 #include "ui/common/Dialogs.h"
 #include "ui/roster/RosterDialog.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QDir>
@@ -22,6 +24,7 @@
 #include <QStringEncoder>
 #include <QTableWidget>
 #include <QTest>
+#include <QToolTip>
 
 using TestSupport::gbk;
 
@@ -599,9 +602,9 @@ TEST_F(RosterDialogTest, shutDownKeepsUnconfirmedChangesAsADraftThatTheNextStart
     EXPECT_TRUE(shownBoxes().isEmpty());
     EXPECT_EQ(storedRoster(), QStringLiteral("张三 Tom")) << "the draft is no part of the class";
     const QString draft = filePath(QStringLiteral("mingdan-caogao.txt"));
-    EXPECT_EQ(
-        TestSupport::readFile(draft),
-        gbk(QStringLiteral("学号\t姓名\t性别\t原名\r\n\t张珊\t\t张三\r\n\tTom\t\tTom\r\n\t李四\t\t\r\n")));
+    EXPECT_EQ(TestSupport::readFile(draft),
+              gbk(QStringLiteral("学号\t姓名\t性别\t原名\t学籍姓名\r\n\t张珊\t\t张三\t\r\n\tTom\t\tTom\t\r\n"
+                                 "\t李四\t\t\t\r\n")));
 
     // "放弃" deletes the draft; nothing is opened.
     const QByteArray kept = TestSupport::readFile(draft);
@@ -681,53 +684,90 @@ TEST_F(RosterDialogTest, typedGbkNamesThatLookLikeUtf8SurviveARestart)
         TestSupport::readFile(recordPath()).startsWith(gbk(QStringLiteral("[md]\r\nmd=郑伟 谢强 肖雪\r\n"))));
 }
 
-TEST_F(RosterDialogTest, aClassOf45WithTwoStudentsOfOneNameGoesOutWithEachOnesOwnNumberAndComment)
+TEST_F(RosterDialogTest, aClassOf45WithTwoStudentsOfOneNameShowsAndOutputsEachByNameWithItsOwnNumber)
 {
     startWith(QStringLiteral("[md]\r\nmd=\r\n"));
     window().show();
     open();
-    importFile(QStringLiteral(CLASS_WORKBOOK));
-    ASSERT_EQ(rows().size(), 45);
+    // The second 王浩 gets the entry offered; the school's name stays his.
+    Dialogs::setNextFileName(QStringLiteral(CLASS_WORKBOOK));
+    Dialogs::setNextAnswer(std::optional<QString>(QStringLiteral("王浩(20230143)")));
+    press("Button1");
+    ASSERT_EQ(rows().size(), 45) << shownBoxes().join(u'\n').toStdString();
     EXPECT_EQ(control<QLabel>("lblCount")->text(), QStringLiteral("共 45 人"));
-    type(QStringLiteral("王浩"));
-    Dialogs::setNextAnswer(std::optional<QString>(QStringLiteral("王浩(2)")));
-    press("Button2");
-    editCell(45, RosterDialog::NumberColumn, QStringLiteral("20230146"));
     press("btnConfirm");
     ASSERT_FALSE(dialog()->isVisible());
 
-    // A comment typed for each 王浩 in the main window.
+    // The list shows both by name with the 学号 beside; each comment begins with the name alone.
     QListWidget* students = studentList();
-    const QStringList roster = window().roster();
-    for (const auto& [name, comment] : {std::pair{QStringLiteral("王浩"), QStringLiteral("热爱劳动")},
-                                        std::pair{QStringLiteral("王浩(2)"), QStringLiteral("乐于助人")}}) {
-        const int row = static_cast<int>(roster.indexOf(name));
+    const QStringList labels = rowTexts(students);
+    const QString longName = QStringLiteral("迪丽努尔·艾力");
+    const int first = static_cast<int>(labels.indexOf(QStringLiteral("王浩 20230101")));
+    const int second = static_cast<int>(labels.indexOf(QStringLiteral("王浩 20230143")));
+    const int longRow = static_cast<int>(labels.indexOf(longName));
+    ASSERT_GE(first, 0);
+    ASSERT_GE(second, 0);
+    const int shortRow = 1;
+    ASSERT_GE(longRow, 0);
+    auto* editor = find<QPlainTextEdit>(QStringLiteral("suiMemo1"));
+    for (const auto& [row, comment] :
+         {std::pair{first, QStringLiteral("热爱劳动")}, std::pair{second, QStringLiteral("乐于助人")},
+          std::pair{longRow, QStringLiteral("能歌善舞")}, std::pair{shortRow, QStringLiteral("认真")}}) {
         students->scrollToItem(students->item(row));
-        QTest::mouseClick(students->viewport(), Qt::LeftButton, {},
-                          students->visualItemRect(students->item(row)).center());
+        WindowFixture::clickRow(students, row);
+        EXPECT_EQ(editor->toPlainText(), Comment::namePrefix(labels[row].section(u' ', 0, 0)));
         QInputMethodEvent event;
         event.setCommitString(comment);
-        QApplication::sendEvent(find<QPlainTextEdit>(QStringLiteral("suiMemo1")), &event);
+        QApplication::sendEvent(editor, &event);
     }
+    EXPECT_EQ(recordValue(QStringLiteral("py"), QStringLiteral("王浩(20230143)")),
+              QStringLiteral("王浩：乐于助人"));
 
-    // Both go out to a workbook, each row with its own 学号 and comment.
+    // At the smallest window the long name ends before its 字数 and shows whole as the tooltip; a
+    // short one does not.
+    const auto tooltipOf = [&](int row) {
+        students->scrollToItem(students->item(row));
+        const QPoint at = students->visualItemRect(students->item(row)).center();
+        QHelpEvent help(QEvent::ToolTip, at, students->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(students->viewport(), &help);
+        const QString tip = QToolTip::text();
+        QToolTip::hideText();
+        return tip;
+    };
+    window().resize(824, 563);
+    QApplication::processEvents();
+    const int narrow = students->width();
+    EXPECT_TRUE(tooltipOf(longRow).startsWith(longName)) << tooltipOf(longRow).toStdString();
+    EXPECT_FALSE(tooltipOf(shortRow).contains(labels[shortRow])) << tooltipOf(shortRow).toStdString();
+    // The list takes part of what a larger window gives.
+    window().resize(1340, 700);
+    QApplication::processEvents();
+    QApplication::processEvents(); // the list's new limit is laid out in the next pass
+    EXPECT_GT(students->width(), narrow + 40);
+
+    // Both go out with their own 学号 before the name, as the box is checked at first.
     click(find<QPushButton>(QStringLiteral("btn4")));
     auto* output = find<QDialog>(QStringLiteral("TForm4"));
     auto* outputList = output->findChild<QListWidget*>(QStringLiteral("suiListBox1"));
-    const QList<int> chosen = {static_cast<int>(roster.indexOf(QStringLiteral("王浩"))),
-                               static_cast<int>(roster.indexOf(QStringLiteral("王浩(2)")))};
-    for (const int row : chosen) {
+    auto* withNumbers = output->findChild<QCheckBox*>(QStringLiteral("suiCheckBox3"));
+    ASSERT_NE(withNumbers, nullptr);
+    EXPECT_TRUE(withNumbers->isChecked());
+    EXPECT_EQ(rowTexts(outputList), labels);
+    for (const int row : {first, second}) {
         outputList->scrollToItem(outputList->item(row));
         QTest::mouseClick(outputList->viewport(), Qt::LeftButton, Qt::ControlModifier,
                           outputList->visualItemRect(outputList->item(row)).center());
     }
-    const QString workbook = filePath(QStringLiteral("评语.xlsx"));
-    Dialogs::setNextFileAnswer(workbook,
-                               OutputFormats::filters().at(static_cast<int>(OutputFormat::Workbook)));
-    click(output->findChild<QPushButton*>(QStringLiteral("btn2")));
-
+    const auto outputAs = [&](const QString& name, OutputFormat format) {
+        const QString path = filePath(name);
+        Dialogs::setNextFileAnswer(path, OutputFormats::filters().at(static_cast<int>(format)));
+        click(output->findChild<QPushButton*>(QStringLiteral("btn2")));
+        return path;
+    };
     QStringList written;
-    for (const auto& cells : XlsxSheet::read(TestSupport::readFile(workbook)).rows) {
+    for (const auto& cells :
+         XlsxSheet::read(TestSupport::readFile(outputAs(QStringLiteral("评语.xlsx"), OutputFormat::Workbook)))
+             .rows) {
         QStringList texts;
         for (const RosterImport::Cell& cell : cells)
             texts.append(cell.text);
@@ -735,6 +775,19 @@ TEST_F(RosterDialogTest, aClassOf45WithTwoStudentsOfOneNameGoesOutWithEachOnesOw
     }
     EXPECT_TRUE(written.contains(QStringLiteral("20230101|王浩|热爱劳动|4")))
         << written.join(u'\n').toStdString();
-    EXPECT_TRUE(written.contains(QStringLiteral("20230146|王浩(2)|乐于助人|4")))
+    EXPECT_TRUE(written.contains(QStringLiteral("20230143|王浩|乐于助人|4")))
         << written.join(u'\n').toStdString();
+    EXPECT_TRUE(
+        QString::fromUtf8(TestSupport::readFile(outputAs(QStringLiteral("评语.txt"), OutputFormat::Text)))
+            .contains(QStringLiteral("20230101 王浩：热爱劳动\r\n\r\n20230143 王浩：乐于助人")));
+
+    // Left out, and still left out after a restart.
+    click(withNumbers);
+    EXPECT_EQ(
+        QString::fromUtf8(TestSupport::readFile(outputAs(QStringLiteral("无学号.txt"), OutputFormat::Text))),
+        QStringLiteral("王浩：热爱劳动\r\n\r\n王浩：乐于助人\r\n\r\n班主任：\r\n") +
+            output->findChild<QLineEdit*>(QStringLiteral("suiEdit2"))->text() + QStringLiteral("\r\n"));
+    restart();
+    click(find<QPushButton>(QStringLiteral("btn4")));
+    EXPECT_FALSE(find<QCheckBox>(QStringLiteral("suiCheckBox3"))->isChecked());
 }
