@@ -37,7 +37,7 @@ void ClassFolder::open()
         m_problemAtStart = error.message();
         m_unfinishedChange = error.message();
     }
-    m_libraries = CommentLibraries(CompositionSettings::libraryDirectory(m_dataDir, m_settings.stage()));
+    useLibrariesOf(m_settings.stage());
     const QDir folder(m_dataDir);
     QStringList files{m_record.path(),
                       m_notes.path(),
@@ -110,6 +110,11 @@ void ClassFolder::setNoteHighlight(const QString& name, int index, bool highligh
     changeNotes([&](const StudentNotes& notes) { notes.setHighlight(name, index, highlight); });
 }
 
+void ClassFolder::setNoteConcern(const QString& name, int index, bool concern)
+{
+    changeNotes([&](const StudentNotes& notes) { notes.setConcern(name, index, concern); });
+}
+
 void ClassFolder::removeNote(const QString& name, int index)
 {
     changeNotes([&](const StudentNotes& notes) { notes.remove(name, index); });
@@ -130,16 +135,36 @@ void ClassFolder::changeStage(SchoolStage stage)
     if (stage == m_settings.stage())
         return;
     m_settings.setStage(stage);
-    m_libraries = CommentLibraries(CompositionSettings::libraryDirectory(m_dataDir, stage));
+    useLibrariesOf(stage);
     emit stageChanged();
+}
+
+void ClassFolder::useLibrariesOf(SchoolStage stage)
+{
+    const QString directory = CompositionSettings::libraryDirectory(m_dataDir, stage);
+    m_libraries = CommentLibraries(directory);
+    m_alternates = BandAlternates::inDirectory(directory);
+}
+
+Composer ClassFolder::composer() const
+{
+    Composer composer(m_libraries, Composer::clockSeed());
+    composer.dealAlternates(m_alternates);
+    return composer;
+}
+
+CompositionRules ClassFolder::compositionRules() const
+{
+    const SchoolStage stage = m_settings.stage();
+    return {m_settings.lengthTarget(stage), m_notes.highlightsByName(), m_notes.concernsByName(), stage};
 }
 
 void ClassFolder::generate(const QStringList& students, const std::function<void(int)>& progress)
 {
     ensureWritable();
-    Composer composer(m_libraries, Composer::clockSeed());
-    const CompositionRules rules{m_settings.lengthTarget(m_settings.stage()), m_notes.highlightsByName()};
-    const QString backup = composer.run(students, m_record, backupDirectory(m_dataDir), rules, progress);
+    Composer composer = this->composer();
+    const QString backup =
+        composer.run(students, m_record, backupDirectory(m_dataDir), compositionRules(), progress);
     setGenerationBackup(backup);
     emit commentsReplaced();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/Composer.h"
 #include "store/folder/PendingWrites.h"
 #include "store/library/CommentLibraries.h"
 #include "store/record/RecordFile.h"
@@ -54,6 +55,7 @@ public:
     void addNote(const QString& name, const Note& note);
     void editNote(const QString& name, int index, const Note& note);
     void setNoteHighlight(const QString& name, int index, bool highlight);
+    void setNoteConcern(const QString& name, int index, bool concern);
     void removeNote(const QString& name, int index);
     void restoreNote(const QString& name, int index, const Note& note);
     void moveNote(const QString& from, int index, const QString& to);
@@ -61,6 +63,10 @@ public:
     // Stores the stage and makes its libraries the class's.
     void changeStage(SchoolStage stage);
 
+    // What a composition of this class takes besides the libraries: the stage's length and the notes.
+    CompositionRules compositionRules() const;
+    // A composer of the stage's libraries and their alternates, seeded from the clock.
+    Composer composer() const;
     // Composes a comment for each of `students` and stores them, after a backup of the record file.
     // Until the next new term the generation can be undone.
     void generate(const QStringList& students, const std::function<void(int percent)>& progress = {});
@@ -89,6 +95,7 @@ private:
     void ensureWritable() const;
     // One change of the notes file, told to the windows.
     void changeNotes(const std::function<void(const StudentNotes&)>& change);
+    void useLibrariesOf(SchoolStage stage);
     void runWrites(const QList<PendingWrites::FileWrite>& writes);
     void setGenerationBackup(const QString& path);
 
@@ -96,6 +103,7 @@ private:
     RecordFile m_record;
     CompositionSettings m_settings;
     StudentNotes m_notes;
+    BandAlternates m_alternates;
     CommentLibraries m_libraries;
     QString m_problemAtStart;
     QString m_unfinishedChange; // a change whose journal is in place but whose files could not all be written
