@@ -99,7 +99,7 @@ QByteArray composedClassRecord(int students)
         qFatal("%s", qPrintable(errors.join(u'\n')));
     const QStringList roster = largeRoster(students);
     IniDocument record = classWithoutComments(roster);
-    const CompositionRules rules{schoolStageInfo(SchoolStage::Junior).defaultLength, {}, {}};
+    const CompositionRules rules{schoolStageInfo(SchoolStage::Junior).defaultLength, {}, {}, SchoolStage::Junior, {}};
     record.setValues(RecordFile::kCommentSection,
                      Composer(libraries, kComposerSeed).compose(roster, StudentSets::read(record), rules));
     return record.bytes();

@@ -11,6 +11,8 @@ std::vector<int>& BandDecks::deck(Category category, const Band& band)
     if (remaining.empty()) {
         remaining.resize(static_cast<std::size_t>(band.size));
         std::iota(remaining.begin(), remaining.end(), band.first);
+        for (int i = 0; i < band.alternates; ++i)
+            remaining.push_back(band.alternatePosition(i));
     }
     return remaining;
 }

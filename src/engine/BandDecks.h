@@ -19,9 +19,26 @@ struct Band
     // Draws come only from the first `drawnSize` positions (0: the whole band); the deck stays the
     // band's, so that these draws and the band's other draws share it.
     int drawnSize = 0;
+    // Sentences dealt besides the band's lines (BandAlternates), at positions of their own.
+    int alternates = 0;
 
+    static constexpr int kAlternatesStart = 1'000'000;
+    static constexpr int kAlternatesPerBand = 1000;
+    int alternatePosition(int index) const { return kAlternatesStart + first * kAlternatesPerBand + index; }
+    static bool isAlternate(int position) { return position >= kAlternatesStart; }
+    // The band start and the index among its alternates of an alternate's position.
+    static std::pair<int, int> alternateAt(int position)
+    {
+        return {(position - kAlternatesStart) / kAlternatesPerBand,
+                (position - kAlternatesStart) % kAlternatesPerBand};
+    }
+
+    // Alternates are dealt with the whole band, not with its stronger first part.
     bool contains(int position) const
     {
+        if (isAlternate(position))
+            return drawnSize == 0 && position >= alternatePosition(0) &&
+                   position < alternatePosition(alternates);
         return position >= first && position < first + (drawnSize > 0 ? drawnSize : size);
     }
 };

@@ -39,7 +39,7 @@ void ClassFolder::open()
         m_problemAtStart = error.message();
         m_unfinishedChange = error.message();
     }
-    m_libraries = CommentLibraries(CompositionSettings::libraryDirectory(m_dataDir, m_settings.stage()));
+    useLibrariesOf(m_settings.stage());
     const QDir folder(m_dataDir);
     QStringList files{m_record.path(),
                       m_notes.path(),
@@ -123,6 +123,11 @@ void ClassFolder::setNoteHighlight(const QString& name, int index, bool highligh
     changeNotes([&](const StudentNotes& notes) { notes.setHighlight(name, index, highlight); });
 }
 
+void ClassFolder::setNoteConcern(const QString& name, int index, bool concern)
+{
+    changeNotes([&](const StudentNotes& notes) { notes.setConcern(name, index, concern); });
+}
+
 void ClassFolder::removeNote(const QString& name, int index)
 {
     changeNotes([&](const StudentNotes& notes) { notes.remove(name, index); });
@@ -143,7 +148,7 @@ void ClassFolder::changeStage(SchoolStage stage)
     if (stage == m_settings.stage())
         return;
     m_settings.setStage(stage);
-    m_libraries = CommentLibraries(CompositionSettings::libraryDirectory(m_dataDir, stage));
+    useLibrariesOf(stage);
     emit stageChanged();
 }
 
@@ -165,19 +170,35 @@ QStringList ClassFolder::suggestedMembers(int set) const
                                             : groups.progress;
 }
 
-void ClassFolder::generate(const QStringList& students, const std::function<void(int)>& progress)
+void ClassFolder::useLibrariesOf(SchoolStage stage)
 {
-    ensureWritable();
+    const QString directory = CompositionSettings::libraryDirectory(m_dataDir, stage);
+    m_libraries = CommentLibraries(directory);
+    m_alternates = BandAlternates::inDirectory(directory);
+}
+
+Composer ClassFolder::composer() const
+{
     Composer composer(m_libraries, Composer::clockSeed());
-    const CompositionRules rules = compositionRules(students);
-    const QString backup = composer.run(students, m_record, backupDirectory(m_dataDir), rules, progress);
-    setGenerationBackup(backup);
-    emit commentsReplaced();
+    composer.dealAlternates(m_alternates);
+    return composer;
 }
 
 CompositionRules ClassFolder::compositionRules(const QStringList& students) const
 {
-    return {m_settings.lengthTarget(m_settings.stage()), m_notes.highlightsByName(), dataSentences(students)};
+    const SchoolStage stage = m_settings.stage();
+    return {m_settings.lengthTarget(stage), m_notes.highlightsByName(), m_notes.concernsByName(), stage,
+            dataSentences(students)};
+}
+
+void ClassFolder::generate(const QStringList& students, const std::function<void(int)>& progress)
+{
+    ensureWritable();
+    Composer composer = this->composer();
+    const QString backup =
+        composer.run(students, m_record, backupDirectory(m_dataDir), compositionRules(students), progress);
+    setGenerationBackup(backup);
+    emit commentsReplaced();
 }
 
 QHash<QString, QString> ClassFolder::dataSentences(const QStringList& students) const

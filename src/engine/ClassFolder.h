@@ -58,6 +58,7 @@ public:
     void addNote(const QString& name, const Note& note);
     void editNote(const QString& name, int index, const Note& note);
     void setNoteHighlight(const QString& name, int index, bool highlight);
+    void setNoteConcern(const QString& name, int index, bool concern);
     void removeNote(const QString& name, int index);
     void restoreNote(const QString& name, int index, const Note& note);
     void moveNote(const QString& from, int index, const QString& to);
@@ -73,6 +74,8 @@ public:
     // teacher's shares; nothing for the other sets or without scores.
     QStringList suggestedMembers(int set) const;
 
+    // A composer of the stage's libraries and their alternates, seeded from the clock.
+    Composer composer() const;
     // Composes a comment for each of `students` and stores them, after a backup of the record file.
     // Until the next new term the generation can be undone.
     void generate(const QStringList& students, const std::function<void(int percent)>& progress = {});
@@ -105,6 +108,7 @@ private:
     void ensureWritable() const;
     // One change of the notes file, told to the windows.
     void changeNotes(const std::function<void(const StudentNotes&)>& change);
+    void useLibrariesOf(SchoolStage stage);
     void runWrites(const QList<PendingWrites::FileWrite>& writes);
     void setGenerationBackup(const QString& path);
     // The sentence each student's exams (or membership of 进步明显) give a comment, keyed as notes are.
@@ -115,6 +119,7 @@ private:
     CompositionSettings m_settings;
     StudentNotes m_notes;
     ExamScores m_scores;
+    BandAlternates m_alternates;
     CommentLibraries m_libraries;
     QString m_problemAtStart;
     QString m_unfinishedChange; // a change whose journal is in place but whose files could not all be written

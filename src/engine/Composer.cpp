@@ -85,9 +85,18 @@ const QList<QStringList>& stockWords()
         {QStringLiteral("方面")},
         {QStringLiteral("还需要"), QStringLiteral("还要")},
         {QStringLiteral("这学期"), QStringLiteral("这个学期"), QStringLiteral("本学期")},
+        {QStringLiteral("主动")},
+        {QStringLiteral("扎实")},
+        {QStringLiteral("习惯")},
+        {QStringLiteral("规矩")},
+        {QStringLiteral("进步")},
     };
     return groups;
 }
+
+// A comment names its writer at most this often.
+const QString kTeacher = QStringLiteral("老师");
+constexpr qsizetype kTeacherMentions = 2;
 
 const QString kFirstly = QStringLiteral("首先");
 const QString kFirstlyComma = QStringLiteral("首先，");
@@ -164,6 +173,9 @@ bool opensWithConnective(QStringView sentence)
                        [&](const QString& connective) { return sentence.startsWith(connective); });
 }
 
+// An exchange for length first looks for a sentence that lands the comment this close inside the range.
+constexpr int kSnugMargin = 15;
+
 // How many characters a length lies outside the range.
 int distanceFrom(const LengthRange& range, int length)
 {
@@ -237,12 +249,20 @@ struct Composer::Piece
     QString text;
     // Joins the sentence to the next one: its final mark gives way to this connective.
     const QString* glue = nullptr;
+    bool concern = false; // the 待改进 sentence, which has no category either
+
+    bool isHighlight() const { return !category && !concern; }
 };
 
 struct Composer::Draft
 {
     QString prefix;
-    QString noteSentence;
+    // The note sentences, empty when the student has none, until they stand among the pieces.
+    QString highlight;
+    QString concern;
+    std::optional<Category> coveredByHighlight;
+    std::optional<Category> concernReplaces; // none: the concern stands before the closing
+    bool noted = false;                      // a note or a concern stands in the comment
     QList<Piece> pieces;
 
     int length() const
@@ -267,39 +287,25 @@ quint64 Composer::clockSeed()
     return static_cast<quint64>(std::chrono::system_clock::now().time_since_epoch().count());
 }
 
-const QString& Composer::sentenceAt(Category category, int position) const
+QString Composer::sentenceAt(Category category, int position) const
 {
+    if (Band::isAlternate(position)) {
+        const auto [first, index] = Band::alternateAt(position);
+        return m_alternates.of(category, first).value(index);
+    }
     // compose() refused libraries shorter than their bands.
     return m_libraries.sentences(category)[position];
 }
 
-QString Composer::noteSentence(const QStringList& highlights)
+Band Composer::dealt(Category category, Band band) const
 {
-    static const QString kEndings = QStringLiteral("。！？；，、,.!?; ");
-    QStringList parts;
-    for (const QString& highlight : highlights) {
-        QString part = highlight.trimmed();
-        while (!part.isEmpty() && kEndings.contains(part.back()))
-            part.chop(1);
-        if (!part.isEmpty())
-            parts.append(part);
-    }
-    if (parts.isEmpty())
-        return {};
-    // The teacher's words stay whole; only a time phrase leads in where the note has none.
-    static const QStringList kTimePhrases = {QStringLiteral("这学期"), QStringLiteral("本学期"),
-                                             QStringLiteral("这个学期"), QStringLiteral("学期")};
-    QString sentence = parts.join(u'；');
-    const bool timed = std::any_of(kTimePhrases.begin(), kTimePhrases.end(),
-                                   [&](const QString& phrase) { return sentence.startsWith(phrase); });
-    if (!timed)
-        sentence.prepend(QStringLiteral("这学期，"));
-    return sentence + u'。';
+    band.alternates = static_cast<int>(m_alternates.of(category, band.first).size());
+    return band;
 }
 
 QString Composer::placed(Category category, int position, qsizetype index)
 {
-    const QString& sentence = sentenceAt(category, position);
+    const QString sentence = sentenceAt(category, position);
     if (!sentence.startsWith(kFirstlyComma))
         return sentence;
     if (index == 0 && m_firstlyLeft > 0) {
@@ -313,10 +319,14 @@ QString Composer::placed(Category category, int position, qsizetype index)
 // inserted there when `replacing` is -1).
 bool Composer::fits(const Draft& draft, qsizetype index, const QString& candidate, qsizetype replacing) const
 {
+    qsizetype teacherMentions = candidate.count(kTeacher);
     for (qsizetype i = 0; i < draft.pieces.size(); ++i) {
         if (i == replacing)
             continue;
         const QString& other = draft.pieces[i].text;
+        teacherMentions += other.count(kTeacher);
+        if (draft.pieces[i].isHighlight() && NoteWording::refutes(other, candidate))
+            return false;
         for (const QStringList& group : stockWords()) {
             const auto holds = [&group](const QString& text) {
                 return std::any_of(group.begin(), group.end(),
@@ -326,6 +336,8 @@ bool Composer::fits(const Draft& draft, qsizetype index, const QString& candidat
                 return false;
         }
     }
+    if (teacherMentions > kTeacherMentions)
+        return false;
     const qsizetype previous = index - 1;
     const qsizetype next = replacing >= 0 ? index + 1 : index;
     if (previous >= 0 && opensAlike(draft.pieces[previous].text, candidate))
@@ -341,7 +353,8 @@ bool Composer::fits(const Draft& draft, qsizetype index, const QString& candidat
     return true;
 }
 
-void Composer::leaveOutDefaults(Draft& draft, const LengthRange& range, BandDecks& decks)
+void Composer::leaveOutDefaults(Draft& draft, const LengthRange& range, BandDecks& decks,
+                                bool keepOpeningsApart)
 {
     const auto distance = [&range](int length) { return distanceFrom(range, length); };
     // Leave out the default sentence whose absence lands nearest the range.
@@ -350,12 +363,14 @@ void Composer::leaveOutDefaults(Draft& draft, const LengthRange& range, BandDeck
         int bestDistance = distance(draft.length());
         for (qsizetype i = 0; i < draft.pieces.size(); ++i) {
             const Piece& piece = draft.pieces[i];
-            // A sentence joined to a neighbour stays: the connective would be left dangling.
-            if (!piece.category || !piece.band.mayBeLeftOut || piece.glue ||
-                (i > 0 && draft.pieces[i - 1].glue))
+            // A sentence joined to a neighbour stays: the connective would be left dangling. Beside
+            // the teacher's notes, which say something particular, any sentence of the middle may go.
+            const bool mayGo = piece.category && (piece.band.mayBeLeftOut ||
+                                                  (draft.noted && isJoinableCategory(*piece.category)));
+            if (!mayGo || piece.glue || (i > 0 && draft.pieces[i - 1].glue))
                 continue;
             // Leaving a sentence out must not bring two that open alike together.
-            if (i > 0 && i + 1 < draft.pieces.size() &&
+            if (keepOpeningsApart && i > 0 && i + 1 < draft.pieces.size() &&
                 opensAlike(draft.pieces[i - 1].text, draft.pieces[i + 1].text))
                 continue;
             const int d = distance(draft.length() - Comment::characterCount(piece.text));
@@ -380,10 +395,13 @@ void Composer::fitLength(Draft& draft, const LengthRange& range, BandDecks& deck
     exchangeForLength(draft, range, decks, false);
     leaveOutDefaults(draft, range, decks);
     joinShortSentences(draft, range);
+    joinFurtherSentences(draft, range, decks);
     // A comment outside the range shows red to the teacher; a sentence shared with a classmate is the
     // last resort.
     exchangeForLength(draft, range, decks, true);
     leaveOutDefaults(draft, range, decks);
+    // Two neighbours that open alike read better than a comment the counter shows red.
+    leaveOutDefaults(draft, range, decks, false);
 }
 
 void Composer::exchangeForLength(Draft& draft, const LengthRange& range, BandDecks& decks, bool mayRepeat)
@@ -406,19 +424,31 @@ void Composer::exchangeForLength(Draft& draft, const LengthRange& range, BandDec
                 const int others = draft.length() - Comment::characterCount(piece.text);
                 const int before = distance(draft.length());
                 const bool firstlyFree = i == 0 && (m_firstlyLeft > 0 || piece.text.startsWith(kFirstly));
-                const auto accept = [&](int position) {
-                    if (position >= m_libraries.count(*piece.category))
-                        return false;
-                    const QString& candidate = m_libraries.sentences(*piece.category)[position];
-                    const bool shortened = candidate.startsWith(kFirstlyComma) && !firstlyFree;
-                    const int length =
-                        Comment::characterCount(candidate) - (shortened ? int(kFirstlyComma.size()) : 0);
-                    return distance(others + length) < before && fits(draft, i, candidate, i) &&
-                           joinsAsWell(candidate);
+                // The bound the comment is outside of: a sentence that lands just inside it leaves the
+                // longest (or shortest) lines of the band to the classmates who need them.
+                const int bound = draft.length() < range.min ? range.min : range.max;
+                const auto accepts = [&](bool snug) {
+                    return [&, snug](int position) {
+                        if (!Band::isAlternate(position) && position >= m_libraries.count(*piece.category))
+                            return false;
+                        const QString candidate = sentenceAt(*piece.category, position);
+                        const bool shortened = candidate.startsWith(kFirstlyComma) && !firstlyFree;
+                        const int length =
+                            Comment::characterCount(candidate) - (shortened ? int(kFirstlyComma.size()) : 0);
+                        const int result = others + length;
+                        if (snug && (distance(result) > 0 || std::abs(result - bound) > kSnugMargin))
+                            return false;
+                        return distance(result) < before && fits(draft, i, candidate, i) &&
+                               joinsAsWell(candidate);
+                    };
                 };
-                const std::optional<int> position =
-                    mayRepeat ? decks.drawAccepted(*piece.category, piece.band, accept)
-                              : decks.drawFromDeck(*piece.category, piece.band, accept);
+                const auto draw = [&](const BandDecks::Accept& accept) {
+                    return mayRepeat ? decks.drawAccepted(*piece.category, piece.band, accept)
+                                     : decks.drawFromDeck(*piece.category, piece.band, accept);
+                };
+                std::optional<int> position = draw(accepts(true));
+                if (!position)
+                    position = draw(accepts(false));
                 if (!position)
                     break;
                 decks.giveBack(*piece.category, piece.band, piece.position);
@@ -439,8 +469,8 @@ void Composer::joinShortSentences(Draft& draft, const LengthRange& range)
                piece.text.endsWith(u'。') && !piece.text.contains(u'；') && !opensWithConnective(piece.text);
     };
     const auto isReminder = [this](const Piece& piece) {
-        return SentenceBands::at(*piece.category, m_libraries.count(*piece.category), piece.position).kind ==
-               SentenceBand::Kind::Reminder;
+        return SentenceBands::at(*piece.category, m_libraries.count(*piece.category), piece.band.first)
+                   .kind == SentenceBand::Kind::Reminder;
     };
     QList<const QString*> usedGlues;
     for (qsizetype i = 0; i + 1 < draft.pieces.size(); ++i) {
@@ -476,6 +506,39 @@ void Composer::joinShortSentences(Draft& draft, const LengthRange& range)
     }
 }
 
+void Composer::joinFurtherSentences(Draft& draft, const LengthRange& range, BandDecks& decks)
+{
+    const auto stands = [&draft](qsizetype i) {
+        const Piece& piece = draft.pieces[i];
+        return piece.category && isJoinableCategory(*piece.category) && !piece.glue &&
+               !(i > 0 && draft.pieces[i - 1].glue) && piece.text.endsWith(u'。') &&
+               !piece.text.contains(u'；');
+    };
+    for (qsizetype i = 0; i < draft.pieces.size() && draft.length() < range.min; ++i) {
+        if (!stands(i))
+            continue;
+        const Piece& piece = draft.pieces[i];
+        const bool reminder =
+            SentenceBands::at(*piece.category, m_libraries.count(*piece.category), piece.band.first).kind ==
+            SentenceBand::Kind::Reminder;
+        const QString& glue = reminder ? kBesidesGlue : kAlsoGlue;
+        const int room = range.max - draft.length() - (Comment::characterCount(glue) - 1);
+        const auto accept = [&](int position) {
+            const QString candidate = sentenceAt(*piece.category, position);
+            return Comment::characterCount(candidate) <= room && candidate.endsWith(u'。') &&
+                   !candidate.contains(u'；') && !candidate.startsWith(kFirstly) &&
+                   !opensWithConnective(candidate) && fits(draft, i + 1, candidate, -1);
+        };
+        const std::optional<int> position = decks.drawFromDeck(*piece.category, piece.band, accept);
+        if (!position)
+            continue;
+        draft.pieces[i].glue = &glue;
+        draft.pieces.insert(i + 1,
+                            {piece.category, piece.band, *position, sentenceAt(*piece.category, *position)});
+        ++i;
+    }
+}
+
 bool Composer::isAvoided(const QString& sentence, const QString& lastComment) const
 {
     if (!lastComment.isEmpty() && lastComment.contains(sentence))
@@ -487,11 +550,52 @@ bool Composer::isAvoided(const QString& sentence, const QString& lastComment) co
                        [&](const QString& comment) { return comment.contains(core); });
 }
 
+Composer::Draft Composer::draftFor(const QString& name, const StudentSets& sets,
+                                   const CompositionRules& rules, NoteWording::Frames& frames) const
+{
+    const QString folded = NameList::foldName(name);
+    // The first category named whose sentence the student would get.
+    const auto namedCategory = [&](const QString& text,
+                                   std::optional<Category> taken) -> std::optional<Category> {
+        for (const Category category : NoteWording::subjectsOf(text)) {
+            if (category != taken && bandFor(category, sets, name))
+                return category;
+        }
+        return std::nullopt;
+    };
+    Draft draft;
+    QString concernNote;
+    for (const QString& note : rules.concerns.value(folded)) {
+        if (const std::optional<QString> said = NoteWording::addressed(note, name)) {
+            draft.concern = frames.concern(*said, rules.stage);
+            concernNote = note;
+            break;
+        }
+    }
+    QStringList highlights;
+    for (const QString& note : rules.highlights.value(folded)) {
+        if (const std::optional<QString> said = NoteWording::addressed(note, name))
+            highlights.append(*said);
+    }
+    draft.highlight = frames.highlight(highlights, !draft.concern.isEmpty());
+    // Without a 亮点 the term's exams may give the one sentence of the student's own; it is already worded.
+    if (draft.highlight.isEmpty())
+        draft.highlight = rules.dataSentences.value(folded);
+    if (!draft.highlight.isEmpty())
+        draft.coveredByHighlight = namedCategory(draft.highlight, std::nullopt);
+    if (!draft.concern.isEmpty())
+        draft.concernReplaces = namedCategory(concernNote, draft.coveredByHighlight);
+    draft.noted = !draft.highlight.isEmpty() || !draft.concern.isEmpty();
+    return draft;
+}
+
 QList<IniDocument::Entry> Composer::compose(const QStringList& roster, const StudentSets& sets,
                                             const CompositionRules& rules, const Progress& progress)
 {
     if (const QString shortfall = LibraryCheck::shortfall(m_libraries); !shortfall.isEmpty())
         throw VelmoraError(shortfall);
+    const int commentCount = static_cast<int>(roster.size() - roster.count(QString()));
+    NoteWording::Frames frames(m_generator, commentCount);
     // Names that differ only in letter case share one record-file key, hence one comment.
     QList<QString> names;
     QList<Draft> drafts;
@@ -509,36 +613,50 @@ QList<IniDocument::Entry> Composer::compose(const QStringList& roster, const Stu
         if (it == draftIndexByName.end()) {
             it = draftIndexByName.insert(folded, drafts.size());
             names.append(name);
-            const QString note = noteSentence(rules.highlights.value(folded));
-            drafts.append({QString(), note.isEmpty() ? rules.dataSentences.value(folded) : note, {}});
+            drafts.append(draftFor(name, sets, rules, frames));
         }
         // Every occurrence writes its own prefix, so the last spelling is the one that stays.
         drafts[*it].prefix = Comment::namePrefix(shownName(name));
         draftIndexOfEntry.append(*it);
     }
-    m_firstlyLeft = static_cast<int>(draftIndexOfEntry.size() - draftIndexOfEntry.count(-1)) / 5;
+    m_firstlyLeft = commentCount / 5;
 
+    const auto placeConcern = [](Draft& draft) {
+        draft.pieces.append({std::nullopt, {}, -1, draft.concern, nullptr, true});
+        draft.concern.clear();
+    };
     BandDecks decks(m_generator);
     for (const Category category : kAllCategories) {
         for (qsizetype entry = 0; entry < roster.size(); ++entry) {
             if (draftIndexOfEntry[entry] < 0)
                 continue;
-            const std::optional<Band> band = bandFor(category, sets, roster[entry]);
+            std::optional<Band> band = bandFor(category, sets, roster[entry]);
             if (!band)
                 continue;
+            band = dealt(category, *band);
             Draft& draft = drafts[draftIndexOfEntry[entry]];
-            // The opening sentence must also suit the note sentence that will follow it.
+            if (category == draft.coveredByHighlight)
+                continue;
+            if (!draft.concern.isEmpty() && (category == draft.concernReplaces ||
+                                             (category == Category::Expectation && !draft.concernReplaces))) {
+                placeConcern(draft);
+                if (category != Category::Expectation)
+                    continue;
+            }
+            // A sentence must also suit the note sentences still to come: the 亮点 follows the opening.
             Draft context = draft;
-            if (draft.pieces.isEmpty() && !draft.noteSentence.isEmpty())
-                context.pieces.append({std::nullopt, {}, -1, draft.noteSentence});
+            for (const QString* pending : {&draft.highlight, &draft.concern}) {
+                if (!pending->isEmpty())
+                    context.pieces.append(
+                        {std::nullopt, {}, -1, *pending, nullptr, pending == &draft.concern});
+            }
             const qsizetype index = draft.pieces.size();
-            const qsizetype insertAt = context.pieces.size() > index ? 0 : index;
             // compose() refused libraries shorter than their bands. A sentence the student received last
             // term comes again only when the band has nothing else that fits.
             const QString lastComment = m_lastTerm.value(RecordFile::kCommentSection, roster[entry]);
             const auto accept = [&](int position) {
-                const QString& sentence = m_libraries.sentences(category)[position];
-                return fits(context, insertAt, sentence, -1) && !isAvoided(sentence, lastComment);
+                const QString sentence = sentenceAt(category, position);
+                return fits(context, index, sentence, -1) && !isAvoided(sentence, lastComment);
             };
             const int position = decks.draw(category, *band, accept);
             const Piece piece{category, *band, position, placed(category, position, index)};
@@ -546,9 +664,10 @@ QList<IniDocument::Entry> Composer::compose(const QStringList& roster, const Stu
         }
         if (category == Category::Impression) {
             for (Draft& draft : drafts) {
-                if (!draft.noteSentence.isEmpty())
+                if (!draft.highlight.isEmpty())
                     draft.pieces.insert(std::min<qsizetype>(1, draft.pieces.size()),
-                                        {std::nullopt, {}, -1, draft.noteSentence});
+                                        {std::nullopt, {}, -1, draft.highlight});
+                draft.highlight.clear();
             }
         }
         if (const int percent = kProgressAfterRow[static_cast<std::size_t>(indexOf(category))]; percent > 0)
@@ -616,14 +735,21 @@ std::optional<SentenceRedraw> Composer::redrawSentence(const QString& name, cons
         int position = static_cast<int>(sentences.indexOf(current));
         if (position < 0)
             position = static_cast<int>(sentences.indexOf(kFirstlyComma + current));
+        for (const Band& b : bandsOf(category)) {
+            if (const qsizetype index = m_alternates.of(category, b.first).indexOf(current);
+                position < 0 && index >= 0)
+                position = b.alternatePosition(static_cast<int>(index));
+        }
         if (position < 0)
             continue;
         std::optional<Band> band = bandFor(category, sets, name);
+        if (band)
+            band = dealt(category, *band);
         if (!band || !band->contains(position)) {
             band.reset();
             for (const Band& b : bandsOf(category)) {
-                if (b.contains(position))
-                    band = b;
+                if (dealt(category, b).contains(position))
+                    band = dealt(category, b);
             }
             if (!band)
                 continue;
@@ -637,11 +763,15 @@ std::optional<SentenceRedraw> Composer::redrawSentence(const QString& name, cons
             m_firstlyLeft = 1;
             return text;
         };
+        const QString currentSentence = sentenceAt(category, position);
         const auto differs = [&](int p) {
-            return p != position && p < sentences.size() && sentences[p] != sentences[position];
+            return p != position && (Band::isAlternate(p) || p < sentences.size()) &&
+                   sentenceAt(category, p) != currentSentence;
         };
-        const auto fitting = [&](int p) { return differs(p) && fits(draft, target, sentences[p], target); };
-        const auto fresh = [&](int p) { return fitting(p) && !isAvoided(sentences[p], {}); };
+        const auto fitting = [&](int p) {
+            return differs(p) && fits(draft, target, sentenceAt(category, p), target);
+        };
+        const auto fresh = [&](int p) { return fitting(p) && !isAvoided(sentenceAt(category, p), {}); };
         const auto inRange = [&](int p) {
             return fresh(p) &&
                    (!length || length->contains(othersLength + Comment::characterCount(replacement(p))));
@@ -699,6 +829,24 @@ int Composer::writtenCommentCount(const QStringList& roster, const IniDocument& 
             written.insert(NameList::foldName(student.name));
     }
     return static_cast<int>(written.size());
+}
+
+int Composer::sharedSentenceCount(const QStringList& roster, const IniDocument& record)
+{
+    QHash<QString, QSet<QString>> studentsBySentence;
+    for (const QString& name : roster) {
+        if (name.isEmpty())
+            continue;
+        const QString comment = record.value(RecordFile::kCommentSection, name);
+        const qsizetype bodyStart = comment.size() - Comment::body(name, comment).size();
+        for (const auto& [start, size] : sentenceRanges(comment, bodyStart)) {
+            const QString sentence = comment.sliced(start, size).trimmed();
+            if (!sentence.isEmpty())
+                studentsBySentence[sentence].insert(NameList::foldName(name));
+        }
+    }
+    return static_cast<int>(std::count_if(studentsBySentence.cbegin(), studentsBySentence.cend(),
+                                          [](const QSet<QString>& students) { return students.size() > 1; }));
 }
 
 QStringList Composer::withoutWrittenComment(const QStringList& roster, const IniDocument& record)

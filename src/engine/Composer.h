@@ -1,6 +1,8 @@
 #pragma once
 
+#include "engine/NoteWording.h"
 #include "store/format/IniDocument.h"
+#include "store/library/BandAlternates.h"
 #include "store/library/Category.h"
 #include "store/record/SchoolStage.h"
 
@@ -55,6 +57,11 @@ struct CompositionRules
     std::optional<LengthRange> length;
     // The 亮点 notes of each student, keyed by NameList::foldName; they become the second sentence.
     QHash<QString, QStringList> highlights;
+    // The 待改进 notes of each student, keyed likewise; the first that can be said stands, gently framed,
+    // in place of its category's sentence, or before the closing.
+    QHash<QString, QStringList> concerns;
+    // Chooses how a concern is framed: a child is asked, an older student reminded.
+    SchoolStage stage = SchoolStage::Junior;
     // A sentence of what the term's exams show, keyed as the notes; it stands where a student without
     // a 亮点 note would have one.
     QHash<QString, QString> dataSentences;
@@ -71,7 +78,8 @@ struct SentenceRedraw
 
 // Writes a fresh comment for every student on the roster: the name prefix, then one sentence per
 // category drawn from the band that the student's sets choose, with the student's 亮点 notes as one
-// sentence after the first.
+// sentence after the first and a 待改进 note said gently (NoteWording words both). A note that names a
+// category's subject takes that category's place, and no drawn sentence denies what the note says.
 //
 // The class is composed in memory and stored with one replacement of the record file, so a failing
 // run stores nothing. Draws are made category by category over the whole class, so a seed fixes every
@@ -103,6 +111,8 @@ public:
     // A sentence of the student's comment in `lastTerm` (a record file of an earlier term) is drawn
     // only when its band has nothing else left to deal.
     void avoidLastTerm(IniDocument lastTerm) { m_lastTerm = std::move(lastTerm); }
+    // Sentences dealt besides the bands' own lines; none unless given.
+    void dealAlternates(BandAlternates alternates) { m_alternates = std::move(alternates); }
     // A redraw takes a sentence of these comments (the classmates' and the student's own) only when
     // its band has nothing else that fits, so the class still shares no sentence.
     void avoidSentencesOf(QStringList comments) { m_avoided = std::move(comments); }
@@ -119,6 +129,8 @@ public:
 
     // How many of the roster's comments hold text beyond the name prefix, which a run would replace.
     static int writtenCommentCount(const QStringList& roster, const IniDocument& record);
+    // How many sentences stand in the comments of two students of the roster or more.
+    static int sharedSentenceCount(const QStringList& roster, const IniDocument& record);
     // The roster without the students whose comment holds such text, for a run that keeps them.
     static QStringList withoutWrittenComment(const QStringList& roster, const IniDocument& record);
 
@@ -133,33 +145,42 @@ public:
     // A whole new comment for one student, composed as a run would compose it.
     QString recompose(const QString& name, const StudentSets& sets, const CompositionRules& rules = {});
 
-    // The note sentence for a student's 亮点 notes: the teacher's words with light glue, one sentence.
-    static QString noteSentence(const QStringList& highlights);
-
 private:
     struct Piece;
     // The name the student's comment begins with.
     QString shownName(const QString& entry) const;
     struct Draft;
-    const QString& sentenceAt(Category category, int position) const;
+    Draft draftFor(const QString& name, const StudentSets& sets, const CompositionRules& rules,
+                   NoteWording::Frames& frames) const;
+    // A library line, or an alternate of a band.
+    QString sentenceAt(Category category, int position) const;
+    // The band with the count of its alternates.
+    Band dealt(Category category, Band band) const;
     // The sentence as it stands at `index` of a comment: "首先，" is left off except at the opening of
     // one comment in five.
     QString placed(Category category, int position, qsizetype index);
     bool fits(const Draft& draft, qsizetype index, const QString& candidate, qsizetype replacing) const;
     void fitLength(Draft& draft, const LengthRange& range, BandDecks& decks);
-    // While the comment is too long, leaves out a default sentence that says nothing particular.
-    void leaveOutDefaults(Draft& draft, const LengthRange& range, BandDecks& decks);
+    // While the comment is too long, leaves out a default sentence that says nothing particular (beside
+    // a note, any sentence of the middle), unless that brings two that open alike together.
+    void leaveOutDefaults(Draft& draft, const LengthRange& range, BandDecks& decks,
+                          bool keepOpeningsApart = true);
     // Exchanges sentences for ones that bring the comment into the range, or nearer; a sentence that a
     // classmate already has only with `mayRepeat`.
     void exchangeForLength(Draft& draft, const LengthRange& range, BandDecks& decks, bool mayRepeat);
     // Joins two short neighbouring sentences of the comment's middle with a connective: once for the
     // flow of the paragraph, and again while the comment is still shorter than the range.
     void joinShortSentences(Draft& draft, const LengthRange& range);
+    // While the comment is still short, joins a further sentence of a middle category's band, one no
+    // classmate has, to that category's sentence: better than fetching the band's longest lines, which
+    // the class would then share.
+    void joinFurtherSentences(Draft& draft, const LengthRange& range, BandDecks& decks);
     bool isAvoided(const QString& sentence, const QString& lastComment) const;
 
     const CommentLibraries& m_libraries;
     std::mt19937_64 m_generator;
     IniDocument m_lastTerm;
+    BandAlternates m_alternates;
     QStringList m_avoided;
     QHash<QString, QString> m_officialNames;
     int m_firstlyLeft = 0; // comments that may still open with "首先" in this composition

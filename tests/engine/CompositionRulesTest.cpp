@@ -8,6 +8,7 @@
 #include "support/TestSupport.h"
 
 #include <QDir>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -15,6 +16,14 @@
 using TestSupport::gbk;
 
 namespace {
+
+// Rules that ask only for a length.
+CompositionRules within(LengthRange range)
+{
+    CompositionRules rules;
+    rules.length = range;
+    return rules;
+}
 
 const QStringList kStockWords = {QStringLiteral("聪明"), QStringLiteral("认真"), QStringLiteral("有想法"),
                                  QStringLiteral("收获")};
@@ -67,9 +76,10 @@ protected:
     // The sentences of a comment after the name prefix.
     QStringList sentencesOf(const QString& name, const QString& comment) const
     {
-        QStringList sentences = Comment::body(name, comment).toString().split(u'。', Qt::SkipEmptyParts);
-        for (QString& sentence : sentences)
-            sentence += u'。';
+        static const QRegularExpression sentence(QStringLiteral("[^。！？]+[。！？]"));
+        QStringList sentences;
+        for (const QRegularExpressionMatch& m : sentence.globalMatch(Comment::body(name, comment)))
+            sentences.append(m.captured());
         return sentences;
     }
 
@@ -91,7 +101,7 @@ TEST_F(CompositionRulesTest, everyCommentLandsInItsStagesLengthRange)
             QStringList roster;
             const StudentSets sets = classIn(profile, 1000, roster);
             const QList<IniDocument::Entry> comments =
-                Composer(libraries, 7 + profile.size()).compose(roster, sets, {range, {}, {}});
+                Composer(libraries, 7 + profile.size()).compose(roster, sets, within(range));
             for (const auto& [name, comment] : comments) {
                 const int length = Comment::characterCount(Comment::body(name, comment));
                 ASSERT_TRUE(range.contains(length)) << length << " " << comment.toStdString();
@@ -106,7 +116,7 @@ TEST_F(CompositionRulesTest, noCommentRepeatsAStockWordOrOpensTwoNeighboursAlike
         QStringList roster;
         const StudentSets sets = classIn(profile, 1000, roster);
         for (const auto& [name, comment] :
-             Composer(libraries, 11).compose(roster, sets, {LengthRange{120, 220}, {}, {}})) {
+             Composer(libraries, 11).compose(roster, sets, within({120, 220}))) {
             for (const QString& word : kStockWords)
                 ASSERT_LE(comment.count(word), 1) << comment.toStdString();
             const QStringList sentences = sentencesOf(name, comment);
@@ -134,34 +144,74 @@ TEST_F(CompositionRulesTest, atMostOneCommentInFiveOpensWithFirstly)
     }
 }
 
-TEST_F(CompositionRulesTest, highlightsStandWholeAsTheSecondSentence)
+TEST_F(CompositionRulesTest, highlightsAreSaidToTheStudentAsTheSecondSentenceInPlaceOfTheirSubject)
 {
     QStringList roster;
     const StudentSets sets = classIn({7}, 3, roster);
     CompositionRules rules;
-    rules.highlights[NameList::foldName(roster[0])] = {QStringLiteral("你当上了数学课代表，作业收发及时。"),
+    rules.highlights[NameList::foldName(roster[0])] = {QStringLiteral("他当上了数学课代表，作业收发及时。"),
                                                        QStringLiteral("运动会800米跑了第二名！")};
     rules.highlights[NameList::foldName(roster[1])] = {QStringLiteral("本学期当选区三好学生")};
     const QList<IniDocument::Entry> comments = Composer(libraries, 5).compose(roster, sets, rules);
 
-    const QList<QStringList> expected = {
-        {QStringLiteral("这学期，你当上了数学课代表，作业收发及时；运动会800米跑了第二名。")},
-        {QStringLiteral("本学期当选区三好学生。")},
-        {},
+    // The first note names a cadre's role: it stands in place of the Duty sentence.
+    const QList<std::pair<QString, int>> expected = {
+        {QStringLiteral("你当上了数学课代表，作业收发及时；你在运动会上800米跑了第二名。"), 7},
+        {QStringLiteral("本学期你当选区三好学生。"), 8},
+        {QString(), 8},
     };
+    const QStringList glues = {QString(), QStringLiteral("这学期，"), QStringLiteral("这个学期，"),
+                               QStringLiteral("老师还记得，"), QStringLiteral("让老师印象很深的是，")};
     for (qsizetype i = 0; i < comments.size(); ++i) {
         const QStringList sentences = sentencesOf(comments[i].first, comments[i].second);
-        // Eight sentences of the plan for a cadre, and the note sentence after the first.
-        ASSERT_EQ(sentences.size(), 8 + expected[i].size()) << comments[i].second.toStdString();
-        if (!expected[i].isEmpty()) {
-            EXPECT_EQ(sentences[1], expected[i].first());
+        const auto& [note, drawn] = expected[i];
+        ASSERT_EQ(sentences.size(), drawn + (note.isEmpty() ? 0 : 1)) << comments[i].second.toStdString();
+        if (!note.isEmpty()) {
+            ASSERT_TRUE(sentences[1].endsWith(note)) << sentences[1].toStdString();
+            EXPECT_TRUE(glues.contains(sentences[1].chopped(note.size()))) << sentences[1].toStdString();
         }
         for (qsizetype s = 0; s < sentences.size(); ++s) {
-            if (expected[i].isEmpty() || s != 1) {
+            if (note.isEmpty() || s != 1) {
                 EXPECT_FALSE(sentences[s].contains(QStringLiteral("学期"))) << sentences[s].toStdString();
             }
         }
     }
+}
+
+TEST_F(CompositionRulesTest, aConcernStandsOnceInPlaceOfItsCategoryOrBeforeTheClosing)
+{
+    QStringList roster;
+    const StudentSets sets = classIn({5}, 3, roster);
+    CompositionRules rules;
+    rules.stage = SchoolStage::LowerPrimary;
+    rules.concerns[NameList::foldName(roster[0])] = {QStringLiteral("作业常常拖到最后才交"),
+                                                     QStringLiteral("课间爱在走廊追跑")};
+    rules.concerns[NameList::foldName(roster[1])] = {QStringLiteral("她上课爱插嘴，他很生气"),
+                                                     QStringLiteral("吃饭太慢")};
+    const QList<IniDocument::Entry> comments = Composer(libraries, 9).compose(roster, sets, rules);
+
+    const auto concernsOf = [&](qsizetype i) {
+        QStringList found;
+        for (const QString& sentence : sentencesOf(comments[i].first, comments[i].second)) {
+            if (sentence.startsWith(QStringLiteral("老师有个小建议：")))
+                found.append(sentence);
+        }
+        return found;
+    };
+    // The Homework sentence gives way to the concern on homework, the fourth of seven.
+    const QStringList first = sentencesOf(comments[0].first, comments[0].second);
+    ASSERT_EQ(first.size(), 7) << comments[0].second.toStdString();
+    EXPECT_TRUE(first[4].startsWith(QStringLiteral("老师有个小建议：你作业常常拖到最后才交，")))
+        << first[4].toStdString();
+    EXPECT_TRUE(first[4].endsWith(QStringLiteral("好吗？")));
+    EXPECT_EQ(concernsOf(0).size(), 1);
+    // A concern that names nobody's category stands before the closing; one that may mean someone else
+    // is left out.
+    const QStringList second = sentencesOf(comments[1].first, comments[1].second);
+    ASSERT_EQ(second.size(), 8) << comments[1].second.toStdString();
+    EXPECT_TRUE(second[6].startsWith(QStringLiteral("老师有个小建议：你吃饭太慢，")))
+        << second[6].toStdString();
+    EXPECT_TRUE(concernsOf(2).isEmpty());
 }
 
 TEST_F(CompositionRulesTest, redrawingASentenceTakesAnotherOfItsBandNoClassmateHasAndKeepsAConnective)
@@ -258,8 +308,7 @@ TEST_F(CompositionRulesTest, shortNeighboursOfTheMiddleAreJoinedWithAConnectiveA
         QStringList roster;
         const StudentSets sets = classIn(profile, 300, roster);
         int joined = 0;
-        for (const auto& [name, comment] :
-             Composer(libraries, 21).compose(roster, sets, {LengthRange{60, 260}, {}, {}})) {
+        for (const auto& [name, comment] : Composer(libraries, 21).compose(roster, sets, within({60, 260}))) {
             for (const QString& sentence : sentencesOf(name, comment)) {
                 for (const QString& glue : {QStringLiteral("；同时，"), QStringLiteral("；另外，")}) {
                     const qsizetype at = sentence.indexOf(glue);

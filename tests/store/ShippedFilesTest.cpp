@@ -172,10 +172,35 @@ TEST_P(ShippedStageLibraries, haveTheShapeAndWordingThatCompositionNeeds)
             << it.key().toStdString() << " in " << it.value().values().join(u' ').toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(ShippedFiles, ShippedStageLibraries, testing::Values("", "xiaoxue", "gaozhong"),
+INSTANTIATE_TEST_SUITE_P(ShippedFiles, ShippedStageLibraries,
+                         testing::Values("", "xiaoxuedi", "xiaoxue", "gaozhong"),
                          [](const testing::TestParamInfo<const char*>& info) {
                              return *info.param != '\0' ? std::string(info.param) : std::string("chuzhong");
                          });
+
+// 一二年级 have no exams, no marks, no written homework at home and mostly no English yet; 五六年级
+// are no longer spoken to as little children.
+TEST(ShippedFiles, eachPrimaryStageDrawsOnlyWhatFitsItsGrades)
+{
+    const QList<std::pair<QString, QRegularExpression>> stages = {
+        {QStringLiteral("xiaoxuedi"),
+         QRegularExpression(
+             QStringLiteral("考试|考得|考了|没考|测验|试卷|分数|丢了.{0,4}分|英语|家庭作业|很晚"))},
+        {QStringLiteral("xiaoxue"),
+         QRegularExpression(QStringLiteral("小手|哦|玩具|哭鼻子|小蜗牛|小蝴蝶|小星星|小树苗"))},
+    };
+    for (const auto& [folder, misfit] : stages) {
+        for (const Category category : kAllCategories) {
+            const CategoryInfo& info = categoryInfo(category);
+            const QStringList sentences = LibraryFormat::parse(
+                TestSupport::readFile(shippedDir().filePath(folder + u'/' + info.fileName)));
+            for (qsizetype position = 0; position < info.requiredCount; ++position)
+                EXPECT_FALSE(misfit.match(sentences.value(position)).hasMatch())
+                    << folder.toStdString() << "/" << info.fileName.toStdString() << ":" << position + 1
+                    << " " << sentences.value(position).toStdString();
+        }
+    }
+}
 
 TEST(ShippedFiles, firstStartRecordFileHoldsOnlyASampleClass)
 {

@@ -1,5 +1,7 @@
 #include "store/folder/DataLocation.h"
 
+#include "store/library/BandAlternates.h"
+
 #include "VelmoraBuildInfo.h"
 #include "platform/FolderAccess.h"
 #include "store/VelmoraError.h"
@@ -99,6 +101,8 @@ void DataLocation::fillDataDir() const
                 const QString& name = categoryInfo(category).fileName;
                 copyUnlessPresent(from, name, to, name);
             }
+            if (from.exists(BandAlternates::kFileName))
+                copyUnlessPresent(from, BandAlternates::kFileName, to, BandAlternates::kFileName);
         }
     } catch (const VelmoraError& error) {
         fail(error.message());

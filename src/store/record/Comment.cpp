@@ -21,6 +21,16 @@ QStringView body(const QString& name, QStringView text)
     return text;
 }
 
+QString insertedSentence(const QString& name, const QString& comment, qsizetype caret,
+                         const QString& sentence)
+{
+    static const QString kFirstly = QStringLiteral("首先，");
+    const qsizetype bodyStart = comment.size() - body(name, comment).size();
+    const bool afterWords =
+        caret > bodyStart && !comment.sliced(bodyStart, caret - bodyStart).trimmed().isEmpty();
+    return afterWords && sentence.startsWith(kFirstly) ? sentence.sliced(kFirstly.size()) : sentence;
+}
+
 int characterCount(QStringView text)
 {
     int count = 0;

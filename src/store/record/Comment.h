@@ -18,6 +18,11 @@ QString displayText(const QString& name, const QString& stored);
 // is all body.
 QStringView body(const QString& name, QStringView text);
 
+// A library sentence as it goes into the comment at `caret`: after words of the body it loses an
+// opening "首先，", so that a comment never holds a 首先 in its middle.
+QString insertedSentence(const QString& name, const QString& comment, qsizetype caret,
+                         const QString& sentence);
+
 // Characters as a teacher counts them: line breaks do not count, a character outside the basic plane
 // counts once.
 int characterCount(QStringView text);

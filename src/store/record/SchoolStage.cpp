@@ -26,7 +26,7 @@ std::array<int*, 3> shareFields(GroupShares& shares)
 const SchoolStageInfo& schoolStageInfo(SchoolStage stage)
 {
     static const std::array<SchoolStageInfo, kAllSchoolStages.size()> infos = {{
-        {QStringLiteral("小学低年级"), QStringLiteral("xiaoxuedi"), QStringLiteral("xiaoxue"), {80, 130}},
+        {QStringLiteral("小学低年级"), QStringLiteral("xiaoxuedi"), QStringLiteral("xiaoxuedi"), {80, 130}},
         {QStringLiteral("小学中高年级"), QStringLiteral("xiaoxuegao"), QStringLiteral("xiaoxue"), {120, 180}},
         {QStringLiteral("初中"), QStringLiteral("chuzhong"), QString(), {150, 220}},
         {QStringLiteral("高中"), QStringLiteral("gaozhong"), QStringLiteral("gaozhong"), {170, 250}},

@@ -18,6 +18,7 @@
 namespace {
 
 const QString kHighlightMark = QStringLiteral("★ ");
+const QString kConcernMark = QStringLiteral("▲ ");
 
 qsizetype indexOfName(const NotesFormat::Book& book, const QString& name)
 {
@@ -43,6 +44,9 @@ Note parseNote(QStringView line)
     if (rest.startsWith(kHighlightMark) || rest == kHighlightMark.trimmed()) {
         note.highlight = true;
         rest = rest.sliced(std::min(kHighlightMark.size(), rest.size()));
+    } else if (rest.startsWith(kConcernMark)) {
+        note.concern = true;
+        rest = rest.sliced(kConcernMark.size());
     }
     note.text = rest.trimmed().toString();
     return note;
@@ -238,6 +242,8 @@ QByteArray serialize(const Book& book)
                 line = note.date.toString(Qt::ISODate) + u' ';
             if (note.highlight)
                 line += kHighlightMark;
+            else if (note.concern)
+                line += kConcernMark;
             lines.append(line + note.text);
         }
     }
@@ -344,16 +350,31 @@ QHash<QString, QList<Note>> StudentNotes::notesByName() const
     return notes;
 }
 
-QHash<QString, QStringList> StudentNotes::highlightsByName() const
+namespace {
+
+// The texts of every student's notes that bear the mark, keyed by NameList::foldName of the name.
+QHash<QString, QStringList> markedTexts(const NotesFormat::Book& book, bool Note::*mark)
 {
-    QHash<QString, QStringList> highlights;
-    for (const auto& [name, notes] : read().book) {
+    QHash<QString, QStringList> texts;
+    for (const auto& [name, notes] : book) {
         for (const Note& note : notes) {
-            if (note.highlight)
-                highlights[NameList::foldName(name)].append(note.text);
+            if (note.*mark)
+                texts[NameList::foldName(name)].append(note.text);
         }
     }
-    return highlights;
+    return texts;
+}
+
+} // namespace
+
+QHash<QString, QStringList> StudentNotes::highlightsByName() const
+{
+    return markedTexts(read().book, &Note::highlight);
+}
+
+QHash<QString, QStringList> StudentNotes::concernsByName() const
+{
+    return markedTexts(read().book, &Note::concern);
 }
 
 namespace {
@@ -403,7 +424,20 @@ void StudentNotes::edit(const QString& name, int index, Note note) const
 
 void StudentNotes::setHighlight(const QString& name, int index, bool highlight) const
 {
-    update([&](NotesFormat::Book& book) { notesForUpdate(book, name, index)[index].highlight = highlight; });
+    update([&](NotesFormat::Book& book) {
+        Note& note = notesForUpdate(book, name, index)[index];
+        note.highlight = highlight;
+        note.concern = note.concern && !highlight;
+    });
+}
+
+void StudentNotes::setConcern(const QString& name, int index, bool concern) const
+{
+    update([&](NotesFormat::Book& book) {
+        Note& note = notesForUpdate(book, name, index)[index];
+        note.concern = concern;
+        note.highlight = note.highlight && !concern;
+    });
 }
 
 void StudentNotes::remove(const QString& name, int index) const

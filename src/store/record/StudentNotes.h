@@ -16,15 +16,18 @@ struct Note
     QDate date; // invalid when the line carries none (typed into the file by hand)
     QString text;
     bool highlight = false;
+    // A 待改进 note: a concern the comment says gently. A note is a 亮点 or a concern, not both.
+    bool concern = false;
 
     bool operator==(const Note&) const = default;
 };
 
 // The notes file's format: GB18030 text, lines ending in CR LF. A line "[姓名]" starts a student's
 // notes; each line after it is one note, "2026-10-20 ★ 运动会800米跑了第二名": the date, a blank, "★ "
-// for a 亮点, the text. A line without a leading date is a note without one. Blank lines and lines
-// before the first student are passed over. Files from other editors (UTF-8, UTF-16, any line ends)
-// are read as well.
+// for a 亮点 or "▲ " for a 待改进 note, the text. A version that knows no "▲ " reads such a note as one
+// whose text begins with it, so it still shows the note and never takes the concern for a 亮点. A line
+// without a leading date is a note without one. Blank lines and lines before the first student are passed
+// over. Files from other editors (UTF-8, UTF-16, any line ends) are read as well.
 namespace NotesFormat {
 using Book = QList<std::pair<QString, QList<Note>>>; // names in the order of their first note
 Book parse(QStringView text);
@@ -77,6 +80,8 @@ public:
     QHash<QString, int> countsByName() const;
     // The 亮点 texts of every student, keyed by NameList::foldName of the name.
     QHash<QString, QStringList> highlightsByName() const;
+    // The 待改进 texts of every student, keyed likewise.
+    QHash<QString, QStringList> concernsByName() const;
 
     // A note's text is one line: line breaks become blanks, blanks at the ends go; an empty text is refused.
     // `index` is the note's place among the student's notes, as `notesOf` lists them; a place that is not
@@ -85,6 +90,8 @@ public:
     // Replaces the note's date, text and 亮点 mark; it keeps its place.
     void edit(const QString& name, int index, Note note) const;
     void setHighlight(const QString& name, int index, bool highlight) const;
+    // Marks the note 待改进 or takes the mark off; marking it takes off its 亮点 mark.
+    void setConcern(const QString& name, int index, bool concern) const;
     void remove(const QString& name, int index) const;
     // Puts a removed note back at its place (or at the end, when the student has fewer notes by now):
     // the undo of `remove`.

@@ -162,6 +162,11 @@ void CommentPane::insertText(const QString& text)
         m_commentEditor->insertPlainText(text);
 }
 
+void CommentPane::insertLibrarySentence(const QString& sentence)
+{
+    insertText(Comment::insertedSentence(m_name, text(), m_commentEditor->textCursor().position(), sentence));
+}
+
 void CommentPane::replaceSentence(int start, int length, const QString& replacement)
 {
     QTextCursor cursor(m_commentEditor->document());

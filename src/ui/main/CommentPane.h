@@ -27,6 +27,8 @@ public:
     QString text() const;
     // Inserts at the caret, unless nobody is shown.
     void insertText(const QString& text);
+    // A sentence of the libraries at the caret, as Comment::insertedSentence places it.
+    void insertLibrarySentence(const QString& sentence);
     // One edit of the editor's own, so Ctrl+Z brings the old sentence back; the new one shows selected.
     void replaceSentence(int start, int length, const QString& replacement);
     // One edit of the editor's own, with the caret at the end.

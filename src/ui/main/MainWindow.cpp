@@ -125,7 +125,7 @@ void MainWindow::buildLayout()
     m_libraryPane = new LibraryPane(*m_class, workArea);
     // The editor takes a chosen sentence at its caret, as it takes a note.
     connect(m_libraryPane, &LibraryPane::sentenceChosen, this,
-            [this](const QString& text) { m_commentPane->insertText(text); });
+            [this](const QString& text) { m_commentPane->insertLibrarySentence(text); });
     connect(m_libraryPane, &LibraryPane::settingsRequested, this, [this] { openSettings(); });
     connect(m_libraryPane, &LibraryPane::keyboardHelpRequested, this, [this] { showKeyboardHelp(); });
 
@@ -670,9 +670,13 @@ void MainWindow::runComposition()
     if (!completed)
         return;
     setManualMode(true);
-    Dialogs::message(this, QCoreApplication::applicationName(),
-                     QStringLiteral("学生评语成功生成！\r\r你可以在常规模式下进行再修改！"),
-                     Dialogs::Icon::None);
+    QString message = QStringLiteral("学生评语成功生成！\r\r你可以在常规模式下进行再修改！");
+    // Classmates compare their comments: a sentence two of them share is named with its remedy.
+    if (const int shared = Composer::sharedSentenceCount(roster(), m_class->record().load()); shared > 0)
+        message += QStringLiteral("\r\r有 %1 句话在两位或更多同学的评语中重复出现，可在评语中右击该句，"
+                                  "选“换一条（这一句）”替换。")
+                       .arg(shared);
+    Dialogs::message(this, QCoreApplication::applicationName(), message, Dialogs::Icon::None);
 }
 
 void MainWindow::undoLastGeneration()
@@ -744,7 +748,7 @@ void MainWindow::redraw(bool avoidOwnComment,
         return;
     UiGuard::run(this, [&] {
         const IniDocument record = m_class->record().load();
-        Composer composer(m_class->libraries(), Composer::clockSeed());
+        Composer composer = m_class->composer();
         QStringList avoided = classmatesComments(record);
         if (avoidOwnComment)
             avoided.append(m_commentPane->text());

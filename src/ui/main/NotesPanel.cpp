@@ -1,6 +1,7 @@
 #include "ui/main/NotesPanel.h"
 
 #include "engine/ClassFolder.h"
+#include "engine/NoteWording.h"
 
 #include "store/record/NameList.h"
 #include "store/record/Roster.h"
@@ -71,9 +72,10 @@ public:
         m_text->setFocus();
     }
 
-    Note note(bool highlight) const
+    // The note as corrected, with the marks of `old`.
+    Note note(const Note& old) const
     {
-        return {m_dated->isChecked() ? m_date->date() : QDate(), m_text->text(), highlight};
+        return {m_dated->isChecked() ? m_date->date() : QDate(), m_text->text(), old.highlight, old.concern};
     }
 
 private:
@@ -111,9 +113,16 @@ NotesPanel::NotesPanel(ClassFolder& classFolder, QWidget* parent)
     m_list = new QListWidget(this);
     m_list->setObjectName(QStringLiteral("lstNotes"));
     m_list->setWordWrap(true);
-    m_list->setToolTip(QStringLiteral("勾选：作为亮点写进自动生成的评语；双击：插入到评语光标处；"
-                                      "右键：修改、删除或移到其他学生"));
+    m_list->setToolTip(QStringLiteral("勾选：作为亮点写进自动生成的评语；右键“标为待改进”：委婉地写进评语；"
+                                      "双击：插入到评语光标处；右键：修改、删除或移到其他学生"));
     layout->addWidget(m_list, 1);
+
+    m_hint = new QLabel(this);
+    m_hint->setObjectName(QStringLiteral("lblNoteHint"));
+    m_hint->setWordWrap(true);
+    m_hint->setPalette(Palettes::textPalette(m_hint->palette(), QColor(0xB0, 0x30, 0x00)));
+    m_hint->hide();
+    layout->addWidget(m_hint);
     connect(m_list, &QListWidget::itemChanged, this, &NotesPanel::onItemChanged);
     connect(m_list, &QListWidget::itemDoubleClicked, this,
             [this](QListWidgetItem* item) { emit insertRequested(item->data(Qt::UserRole).toString()); });
@@ -127,6 +136,8 @@ NotesPanel::NotesPanel(ClassFolder& classFolder, QWidget* parent)
         return action;
     };
     m_edit = command("actEditNote", QStringLiteral("修改…"), &NotesPanel::editNote);
+    m_concern = command("actNoteConcern", QStringLiteral("标为待改进"), &NotesPanel::toggleConcern);
+    m_concern->setCheckable(true);
     m_delete = command("actDeleteNote", QStringLiteral("删除"), &NotesPanel::deleteNote);
     m_move = command("actMoveNote", QStringLiteral("移到其他学生…"), &NotesPanel::moveNote);
     m_menu->addSeparator();
@@ -164,16 +175,22 @@ void NotesPanel::showStudent(const QString& name)
     m_shown.clear();
     const StudentNotes::Reading reading = m_notes.read();
     m_shownState = reading.contentsKey;
-    if (name.isEmpty())
+    if (name.isEmpty()) {
+        showHint();
         return;
+    }
     m_shown = reading.notesOf(name);
     for (const Note& note : m_shown) {
         const QString date = note.date.isValid() ? note.date.toString(QStringLiteral("M月d日 ")) : QString();
-        auto* item = new QListWidgetItem(date + note.text, m_list);
+        const QString mark = note.concern ? QStringLiteral("待改进：") : QString();
+        auto* item = new QListWidgetItem(date + mark + note.text, m_list);
         item->setData(Qt::UserRole, note.text);
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         item->setCheckState(note.highlight ? Qt::Checked : Qt::Unchecked);
+        if (note.concern)
+            item->setForeground(QColor(0xB0, 0x30, 0x00));
     }
+    showHint();
     // Said once for each state of the file, not at every student chosen.
     if (!reading.problem.isEmpty() && m_reportedState != reading.contentsKey) {
         m_reportedState = reading.contentsKey;
@@ -212,6 +229,17 @@ bool NotesPanel::event(QEvent* event)
     if (event->type() == QEvent::WindowActivate)
         refresh();
     return QWidget::event(event);
+}
+
+void NotesPanel::showHint()
+{
+    QString hint;
+    for (const Note& note : m_shown) {
+        if ((note.highlight || note.concern) && hint.isEmpty())
+            hint = NoteWording::hint(NoteWording::problemOf(note.text, m_student), note.concern);
+    }
+    m_hint->setText(hint);
+    m_hint->setVisible(!hint.isEmpty());
 }
 
 void NotesPanel::showCaption()
@@ -267,8 +295,12 @@ void NotesPanel::onItemChanged(QListWidgetItem* item)
         showStudent(m_student);
         return;
     }
-    if (row < m_shown.size())
+    // A 亮点 is no concern: a ticked concern loses its mark, which the list then shows.
+    if (row < m_shown.size() && m_shown[row].concern && highlight)
+        showStudent(m_student);
+    else if (row < m_shown.size())
         m_shown[row].highlight = highlight;
+    showHint();
     emit notesChanged({m_student});
 }
 
@@ -296,6 +328,9 @@ void NotesPanel::showMenu(const QPoint& pos)
         m_list->clearSelection();
     const bool onNote = m_list->itemAt(pos) != nullptr;
     m_edit->setEnabled(onNote);
+    m_concern->setEnabled(onNote);
+    const int row = m_list->row(m_list->itemAt(pos));
+    m_concern->setChecked(onNote && row >= 0 && row < m_shown.size() && m_shown[row].concern);
     m_delete->setEnabled(onNote);
     m_move->setEnabled(onNote && std::any_of(m_roster.begin(), m_roster.end(), [this](const QString& name) {
                            return !name.isEmpty() && !NameList::sameName(name, m_student);
@@ -313,8 +348,17 @@ void NotesPanel::editNote()
     NoteDialog dialog(m_shownName, old, this);
     if (dialog.exec() != QDialog::Accepted)
         return;
-    const Note edited = dialog.note(old.highlight);
+    const Note edited = dialog.note(old);
     change({m_student}, [&] { m_class.editNote(m_student, *row, edited); });
+}
+
+void NotesPanel::toggleConcern()
+{
+    const std::optional<int> row = chosenRow();
+    if (!row)
+        return;
+    const bool concern = !m_shown[*row].concern;
+    change({m_student}, [&] { m_class.setNoteConcern(m_student, *row, concern); });
 }
 
 void NotesPanel::deleteNote()

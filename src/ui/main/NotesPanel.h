@@ -18,7 +18,9 @@ class QMenu;
 
 // The selected student's notes (成长记录) beside the comment editor, under a caption naming the student.
 // Enter in the line stores a note dated today; a note's box marks it as a 亮点, which composition puts
-// into the comment; a double-click asks for the note's text at the editor's caret. The right-click menu
+// into the comment, and "标为待改进" in its menu as a concern, which composition says gently; a marked
+// note that cannot go into a comment as written (他/她, a rank) is named in a line under the list; a
+// double-click asks for the note's text at the editor's caret. The right-click menu
 // corrects a note: "修改…" (text and date), "删除" (also the Delete key) with "撤销删除" (also Ctrl+Z in the
 // list), and "移到其他学生…" for a note typed for the wrong student. A notes file that cannot be read
 // cleanly is named once per state of the file, when its notes are shown; one changed in another program is
@@ -59,10 +61,13 @@ private:
     // The note the commands act on: the selected row, when the file still holds that note there.
     std::optional<int> chosenRow();
     void editNote();
+    void toggleConcern();
     void deleteNote();
     void moveNote();
     void undoDelete();
     void showCaption();
+    // The line under the list: what keeps a marked note of the student out of the comment.
+    void showHint();
     // Runs a change of the file; afterwards the list shows the file and the students' marks follow.
     bool change(const QStringList& students, const std::function<void()>& operation);
 
@@ -89,8 +94,10 @@ private:
     QLabel* m_caption = nullptr;
     QLineEdit* m_input = nullptr;
     QListWidget* m_list = nullptr;
+    QLabel* m_hint = nullptr;
     QMenu* m_menu = nullptr;
     QAction* m_edit = nullptr;
+    QAction* m_concern = nullptr;
     QAction* m_delete = nullptr;
     QAction* m_move = nullptr;
     QAction* m_undo = nullptr;

@@ -27,3 +27,17 @@ TEST(Comment, displayAddsTheNamePrefixOnlyWhenTheCommentDoesNotBeginWithTheName)
             << c.name << " / " << c.stored;
     }
 }
+
+TEST(Comment, aLibrarySentenceInsertedAfterWordsLosesItsFirstly)
+{
+    const QString name = QStringLiteral("张三");
+    const QString firstly = QStringLiteral("首先，你待人真诚。");
+    const QString comment = QStringLiteral("张三：你爱读书。");
+    // At the start of the body, before any words, the sentence opens the comment and keeps it.
+    EXPECT_EQ(Comment::insertedSentence(name, comment, 3, firstly), firstly);
+    EXPECT_EQ(Comment::insertedSentence(name, QStringLiteral("张三： "), 4, firstly), firstly);
+    EXPECT_EQ(Comment::insertedSentence(name, comment, comment.size(), firstly),
+              QStringLiteral("你待人真诚。"));
+    EXPECT_EQ(Comment::insertedSentence(name, comment, comment.size(), QStringLiteral("你很乐观。")),
+              QStringLiteral("你很乐观。"));
+}

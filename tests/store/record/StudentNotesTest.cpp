@@ -56,6 +56,22 @@ TEST_F(StudentNotesTest, notesAreStoredAsReadableLinesAndReadBack)
     EXPECT_FALSE(TestSupport::fromGbk(TestSupport::readFile(notes.path())).contains(QStringLiteral("李四")));
 }
 
+TEST_F(StudentNotesTest, aConcernIsASecondMarkThatAnOlderReaderTakesForText)
+{
+    notes.add(QStringLiteral("张三"), {QDate(2026, 10, 8), QStringLiteral("课间爱在走廊追跑"), true});
+    notes.setConcern(QStringLiteral("张三"), 0, true);
+    const QByteArray written = gbk(QStringLiteral("[张三]\r\n2026-10-08 ▲ 课间爱在走廊追跑\r\n"));
+    EXPECT_EQ(TestSupport::readFile(notes.path()), written);
+    // A concern is no 亮点: the one mark takes the other off.
+    EXPECT_EQ(notes.notesOf(QStringLiteral("张三")),
+              (QList<Note>{{QDate(2026, 10, 8), QStringLiteral("课间爱在走廊追跑"), false, true}}));
+    EXPECT_EQ(notes.concernsByName().value(QStringLiteral("张三")),
+              QStringList{QStringLiteral("课间爱在走廊追跑")});
+    EXPECT_TRUE(notes.highlightsByName().isEmpty());
+    notes.setHighlight(QStringLiteral("张三"), 0, true);
+    EXPECT_TRUE(notes.concernsByName().isEmpty());
+}
+
 TEST_F(StudentNotesTest, aFileEditedElsewhereIsReadAsTheTeacherWroteIt)
 {
     // UTF-8, LF line ends, a line without a date, blank lines and a note before any student.

@@ -139,7 +139,8 @@ TEST_F(NotesAndStageTest, notesAreJottedTickedInsertedAndComposedAsTheSecondSent
                                       .toString()
                                       .split(u'。', Qt::SkipEmptyParts);
     ASSERT_GE(sentences.size(), 2);
-    EXPECT_EQ(sentences[1], QStringLiteral("这学期，你当上了数学课代表"));
+    // The lead-in varies over the class; the teacher's words stand whole.
+    EXPECT_TRUE(sentences[1].endsWith(QStringLiteral("你当上了数学课代表"))) << sentences[1].toStdString();
     EXPECT_EQ(notes->count(), 1) << "the generation shows the first student, whose notes it left alone";
 }
 

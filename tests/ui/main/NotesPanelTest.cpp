@@ -291,3 +291,30 @@ TEST_F(NotesPanelTest, aFileVelmoraCannotReadCleanlyIsNamedOnceAndLeftAlone)
     clickRow(studentList(), 1);
     EXPECT_EQ(Dialogs::takeShownTexts().size(), 1);
 }
+
+TEST_F(NotesPanelTest, aNoteIsMarkedAsAConcernAndAMarkedNoteThatCannotBeComposedIsNamed)
+{
+    auto* hint = find<QLabel>(QStringLiteral("lblNoteHint"));
+    EXPECT_FALSE(hint->isVisible());
+    clickRow(studentList(), 1);
+    choose(0, "actNoteConcern");
+    EXPECT_EQ(noteTexts(), QStringList{QStringLiteral("10月8日 待改进：上课爱接话")});
+    EXPECT_TRUE(notesFile().contains(QStringLiteral("2026-10-08 ▲ 上课爱接话")));
+    EXPECT_TRUE(menuAt(0)->findChild<QAction*>(QStringLiteral("actNoteConcern"))->isChecked());
+    QTest::keyClick(find<QMenu>(QStringLiteral("pmNotes")), Qt::Key_Escape);
+
+    // Ticked as a 亮点 (Space on the chosen note), the note is no longer a concern.
+    clickRow(notes(), 0);
+    QTest::keyClick(notes()->viewport(), Qt::Key_Space);
+    EXPECT_EQ(notes()->item(0)->checkState(), Qt::Checked);
+    EXPECT_TRUE(notesFile().contains(QStringLiteral("2026-10-08 ★ 上课爱接话")));
+    EXPECT_FALSE(hint->isVisible());
+
+    // A 亮点 about 他 and 她 cannot be said to the student: the line under the notes says how to write it.
+    QLineEdit* input = find<QLineEdit>(QStringLiteral("edtNote"));
+    typeChinese(input, QStringLiteral("同桌生病时，她主动帮他补课"));
+    QTest::keyClick(input, Qt::Key_Return);
+    choose(1, "actNoteConcern");
+    EXPECT_TRUE(hint->isVisible());
+    EXPECT_EQ(hint->text(), QStringLiteral("待改进会写进评语，请写成对学生说的话：你……"));
+}
