@@ -41,7 +41,8 @@ TEST(SetOverviewTest, studentsInOppositeSetsAreListedInRosterOrderOncePerPair)
                                                             "成绩优秀与成绩暂时落后：张三、王五"))
         << "a name off the roster is no contradiction; active and lax in class are no opposites";
     EXPECT_EQ(overview.contradictedStudentCount(), 3);
-    EXPECT_EQ(overview.summary(), QStringLiteral("不错印象 4 人，不好印象 2 人，校纪待加强 0 人，"
-                                                 "课堂纪律待加强 1 人，课堂积极 1 人，作业待改进 0 人，"
-                                                 "班干部 0 人，进步明显 0 人，成绩优秀 2 人，成绩暂时落后 2 人。"));
+    EXPECT_EQ(overview.summary(),
+              QStringLiteral("不错印象 4 人，不好印象 2 人，校纪待加强 0 人，"
+                             "课堂纪律待加强 1 人，课堂积极 1 人，作业待改进 0 人，"
+                             "班干部 0 人，进步明显 0 人，成绩优秀 2 人，成绩暂时落后 2 人。"));
 }

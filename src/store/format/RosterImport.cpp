@@ -373,7 +373,8 @@ Table tableFromBytes(QByteArrayView bytes, FileKind kind)
         return workbookTable(bytes);
     const TextCodec::DetectedText text = TextCodec::decodeDetected(bytes);
     if (!text.clean)
-        throw VelmoraError(QStringLiteral("不是文本文件（可以导入文本文件、CSV 文件和 Excel 工作簿 .xlsx、.xls）"));
+        throw VelmoraError(
+            QStringLiteral("不是文本文件（可以导入文本文件、CSV 文件和 Excel 工作簿 .xlsx、.xls）"));
     return fromText(text.text, kind);
 }
 

@@ -361,9 +361,10 @@ GenerationWizard* MainWindow::wizard()
 
 void MainWindow::importScores()
 {
-    const auto path = Dialogs::getOpenFileName(
-        this, QStringLiteral("选择成绩表"),
-        QStringLiteral("成绩表(*.xlsx *.xls *.csv *.txt);;Excel 工作簿(*.xlsx *.xls);;CSV 文件(*.csv);;文本文件(*.txt)"));
+    const auto path =
+        Dialogs::getOpenFileName(this, QStringLiteral("选择成绩表"),
+                                 QStringLiteral("成绩表(*.xlsx *.xls *.csv *.txt);;Excel 工作簿(*.xlsx "
+                                                "*.xls);;CSV 文件(*.csv);;文本文件(*.txt)"));
     if (!path)
         return;
     const QList<Exam> exams = m_class->exams();
@@ -500,8 +501,11 @@ void MainWindow::startNewTerm()
 {
     const QString question =
         QStringLiteral(
-            "开始新学期：本学期全班的评语和成长记录（连同亮点标记）将存档到记录文件旁的 archive 文件夹"
-            "（以今天的日期命名），然后清空每个学生的评语和成长记录；学生名单、学生分组和设置保留不变。\n\n"
+            "开始新学期：本学期全班的评语、成长记录（连同亮点和待改进标记）和导入的考试成绩将存档到记录文件旁"
+            "的 "
+            "archive "
+            "文件夹（以今天的日期命名），然后清空每个学生的评语、成长记录和考试成绩；学生名单、学生分组和设置"
+            "保留不变。\n\n"
             "存档的学期可以从评语框下方的“上学期”打开，查看并重新输出或打印。\n\n"
             "新学期里，评语框下方会显示学生上学期的评语，自动生成也会避开他上学期得到的句子。\n\n%"
             "1是否继续？")
