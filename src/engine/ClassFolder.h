@@ -80,7 +80,7 @@ public:
     // Until the next new term the generation can be undone.
     void generate(const QStringList& students, const std::function<void(int percent)>& progress = {});
     // What composing `students` takes besides the libraries and the sets: the length target, the
-    // 亮点 notes and the sentences the term's exams give.
+    // 亮点 and 待改进 notes, the stage and the sentences the term's exams give.
     CompositionRules compositionRules(const QStringList& students) const;
     bool canUndoGeneration() const { return !m_generationBackup.isEmpty(); }
     // Puts the record file back as it was before the last generation. The record file as it is now is

@@ -400,14 +400,20 @@ Result fromDevice(QIODevice& device, FileKind kind, const QString& fileName)
     return fromBytes(bytes, kind, fileName);
 }
 
-Result fromFile(const QString& path)
+QByteArray readListFile(const QString& path)
 {
     QFile file(path);
     errno = 0;
     // A folder opens for reading; it holds no names.
     if (QFileInfo(path).isDir() || !file.open(QIODevice::ReadOnly))
         FileErrors::throwReadError(path, file.errorString(), errno);
-    return fromDevice(file, fileKindOf(path), QFileInfo(path).fileName());
+    // One byte more than allowed tells a file that is too large without reading all of it.
+    return file.read(kMaxFileBytes + 1);
+}
+
+Result fromFile(const QString& path)
+{
+    return fromBytes(readListFile(path), fileKindOf(path), QFileInfo(path).fileName());
 }
 
 } // namespace RosterImport

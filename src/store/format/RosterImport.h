@@ -2,6 +2,7 @@
 
 #include "store/record/Student.h"
 
+#include <QByteArray>
 #include <QByteArrayView>
 #include <QList>
 #include <QStringList>
@@ -65,6 +66,9 @@ Table tableFromBytes(QByteArrayView bytes, FileKind kind);
 Result fromBytes(QByteArrayView bytes, FileKind kind, const QString& fileName);
 // Reads at most kMaxFileBytes; fails with FileErrors' "无法打开文件…" when the file cannot be read.
 Result fromDevice(QIODevice& device, FileKind kind, const QString& fileName);
+// The file's first kMaxFileBytes + 1 bytes (one more tells a file too large); fails with the file's
+// read error.
+QByteArray readListFile(const QString& path);
 Result fromFile(const QString& path);
 
 // The names of one line of a text file, as a teacher types a list: split at blanks (full-width ones

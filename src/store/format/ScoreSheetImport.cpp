@@ -1,11 +1,11 @@
 #include "store/format/ScoreSheetImport.h"
 
 #include "store/VelmoraError.h"
-#include "store/format/WholeFile.h"
 
 #include <QFileInfo>
 #include <QHash>
 
+#include <new>
 #include <optional>
 
 namespace {
@@ -13,29 +13,21 @@ namespace {
 using RosterImport::Cell;
 using RosterImport::Table;
 
-// Subjects as exam systems head them, with the name a comment uses; a header holding one of these
-// (语文(150), 数学成绩) is that subject's column.
-struct Subject
-{
-    QString header;
-    QString name;
-};
-const QList<Subject>& knownSubjects()
-{
-    static const QList<Subject> subjects = [] {
-        QList<Subject> list;
-        for (const char* name :
-             {"道德与法治", "思想品德", "信息技术", "通用技术", "语文", "数学", "英语", "物理", "化学",
-              "生物", "政治", "历史", "地理", "科学", "音乐", "美术", "体育", "日语", "俄语"}) {
-            list.append({QString::fromUtf8(name), QString::fromUtf8(name)});
-        }
-        list.append({QStringLiteral("道法"), QStringLiteral("道德与法治")});
-        list.append({QStringLiteral("思品"), QStringLiteral("思想品德")});
-        list.append({QStringLiteral("外语"), QStringLiteral("英语")});
-        return list;
-    }();
-    return subjects;
-}
+// Subjects as exam systems head them; a header holding one of these (语文(150), 数学成绩) is that
+// subject's column. The longer names come first, so that 道德与法治 is not taken for 道法.
+const QStringList kSubjects = {
+    QStringLiteral("道德与法治"), QStringLiteral("思想品德"), QStringLiteral("信息技术"),
+    QStringLiteral("通用技术"),   QStringLiteral("语文"),     QStringLiteral("数学"),
+    QStringLiteral("英语"),       QStringLiteral("物理"),     QStringLiteral("化学"),
+    QStringLiteral("生物"),       QStringLiteral("政治"),     QStringLiteral("历史"),
+    QStringLiteral("地理"),       QStringLiteral("科学"),     QStringLiteral("音乐"),
+    QStringLiteral("美术"),       QStringLiteral("体育"),     QStringLiteral("日语"),
+    QStringLiteral("俄语")};
+// Short headers, and the subject a comment names for them.
+const QList<std::pair<QString, QString>> kSubjectAbbreviations = {
+    {QStringLiteral("道法"), QStringLiteral("道德与法治")},
+    {QStringLiteral("思品"), QStringLiteral("思想品德")},
+    {QStringLiteral("外语"), QStringLiteral("英语")}};
 
 // Columns Velmora works out itself or that are no one subject's score.
 bool isPassedOver(const QString& header)
@@ -52,9 +44,13 @@ std::optional<QString> subjectOf(const QString& header)
 {
     if (isPassedOver(header))
         return std::nullopt;
-    for (const Subject& subject : knownSubjects()) {
-        if (header.contains(subject.header))
-            return subject.name;
+    for (const QString& subject : kSubjects) {
+        if (header.contains(subject))
+            return subject;
+    }
+    for (const auto& [abbreviation, subject] : kSubjectAbbreviations) {
+        if (header.contains(abbreviation))
+            return subject;
     }
     return std::nullopt;
 }
@@ -211,7 +207,7 @@ Result fromTable(const Table& table, const Students& students, const QString& ex
 Result fromFile(const QString& path, const Students& students, const QString& examName)
 {
     const QString fileName = QFileInfo(path).fileName();
-    const QByteArray bytes = WholeFile::read(path);
+    const QByteArray bytes = RosterImport::readListFile(path);
     try {
         if (bytes.size() > RosterImport::kMaxFileBytes) {
             throw VelmoraError(
@@ -221,6 +217,9 @@ Result fromFile(const QString& path, const Students& students, const QString& ex
                          examName);
     } catch (const VelmoraError& error) {
         throw VelmoraError(QStringLiteral("“%1”%2。没有导入任何成绩").arg(fileName, error.message()));
+    } catch (const std::bad_alloc&) {
+        throw VelmoraError(
+            QStringLiteral("“%1”读取时内存不足，没有导入任何成绩。请关闭其他程序后再试").arg(fileName));
     }
 }
 

@@ -26,18 +26,18 @@ namespace ExamScoresFormat {
 
 QList<Exam> parse(const QByteArray& bytes)
 {
-    const std::optional<IniDocument> document = IniDocument::fromFileBytes(bytes);
-    if (!document)
-        return {};
+    // Only Velmora writes this file, in the format's own form: short GB18030 is often valid UTF-8 as
+    // well, so it is never taken for another encoding.
+    const IniDocument document(bytes);
     QList<Exam> exams;
     for (int number = 1;; ++number) {
-        const QString name = document->value(kExamsSection, QString::number(number));
+        const QString name = document.value(kExamsSection, QString::number(number));
         if (name.isEmpty())
             break;
         const QString section = examSection(number);
-        Exam exam{name, document->value(section, kSubjectsKey).split(u' ', Qt::SkipEmptyParts), {}};
-        const QStringList students = document->value(section, kStudentsKey).split(u' ', Qt::SkipEmptyParts);
-        const QStringList values = document->values(section + kScoresSuffix, students);
+        Exam exam{name, document.value(section, kSubjectsKey).split(u' ', Qt::SkipEmptyParts), {}};
+        const QStringList students = document.value(section, kStudentsKey).split(u' ', Qt::SkipEmptyParts);
+        const QStringList values = document.values(section + kScoresSuffix, students);
         for (int i = 0; i < students.size(); ++i) {
             QList<std::optional<double>> scores;
             for (const QString& field : values[i].split(u' ', Qt::SkipEmptyParts)) {

@@ -24,10 +24,10 @@ struct Exam
 // The exams of the term in the order they were brought in, in their own file beside the record file
 // so that neither the record file nor any output ever holds a score.
 //
-// Format: the record file's INI dialect (GB18030, CR LF). Section "考试" lists the exams as keys "1",
-// "2", … with their names; section "考试N" holds "科目" and "学生" (the subjects and the roster entries,
-// each joined by blanks), section "考试N分数" one key per student whose value is the scores joined by
-// blanks, "-" for an absent one.
+// Format: the record file's INI dialect in its own form (GB18030, CR LF), read as nothing else. Section
+// "考试" lists the exams as keys "1", "2", … with their names; section "考试N" holds "科目" and "学生" (the
+// subjects and the roster entries, each joined by blanks), section "考试N分数" one key per student whose
+// value is the scores joined by blanks, "-" for an absent one.
 namespace ExamScoresFormat {
 QList<Exam> parse(const QByteArray& bytes);
 QByteArray serialize(const QList<Exam>& exams);
